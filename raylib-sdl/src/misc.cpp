@@ -1,0 +1,62 @@
+// misc.cpp -- files, random values, collisions and TextFormat.
+#include <raylib.h>
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <random>
+
+namespace {
+std::mt19937 &Rng() {
+    static std::mt19937 rng(std::random_device{}());
+    return rng;
+}
+}  // namespace
+
+extern "C" {
+
+bool FileExists(const char *fileName) {
+    struct stat st;
+    return fileName != nullptr && stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const char *dirPath) {
+    struct stat st;
+    return dirPath != nullptr && stat(dirPath, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void SetRandomSeed(unsigned int seed) { Rng().seed(seed); }
+
+int GetRandomValue(int min, int max) {
+    if (min > max) {
+        int t = min;
+        min = max;
+        max = t;
+    }
+    std::uniform_int_distribution<int> pick(min, max);
+    return pick(Rng());
+}
+
+bool CheckCollisionRecs(Rectangle a, Rectangle b) {
+    return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height && a.y + a.height > b.y;
+}
+
+bool CheckCollisionPointRec(Vector2 p, Rectangle r) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+// Four rotating buffers, so up to four results can be used at once
+// (e.g. several TextFormat calls in one argument list).
+const char *TextFormat(const char *text, ...) {
+    static char buffers[4][1024];
+    static int next = 0;
+    char *out = buffers[next];
+    next = (next + 1) % 4;
+    va_list args;
+    va_start(args, text);
+    vsnprintf(out, sizeof buffers[0], text, args);
+    va_end(args);
+    return out;
+}
+
+}  // extern "C"

@@ -1,0 +1,77 @@
+// winmain.cpp -- the entry routine and the frame loop.
+//
+// The shell checks for data/, opens the window and audio, writes the opening
+// lines of the log and then runs one frame per pass until the window should
+// close. Every screen updates and draws itself inside its Think; the shell
+// only handles the fullscreen chord, the placeholder frame and shutdown.
+#include "app/winmain.h"
+
+#include <raylib.h>
+
+#include "app/globals.h"
+#include "states/GameState.h"
+#include "states/StartGameState.h"
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// Left Alt + Enter toggles fullscreen once per press of the chord.
+void HandleFullscreenChord() {
+    if (IsKeyDown(KEY_LEFT_ALT) && IsKeyDown(KEY_ENTER)) {
+        if (!fullscreenfailsafe) {
+            ToggleFullscreen();
+            fullscreenfailsafe = true;
+        }
+    } else {
+        fullscreenfailsafe = false;
+    }
+}
+
+void RunFrame() {
+    HandleFullscreenChord();
+    BeginDrawing();
+    if (gs == nullptr) {
+        ClearBackground(Color{0, 0, 0, 255});
+        DrawText("Loading...", 0, 0, 20, Color{0, 255, 0, 255});
+    } else {
+        gs->Think();
+    }
+    EndDrawing();
+    if (gs == nullptr) {
+        // The boot screen loads everything while the placeholder stays on screen.
+        gs = new StartGameState();
+        gs->Init();
+    }
+}
+
+// Stop the network thread before returning, so that it is gone before the
+// exit handlers tear the network service down. The thread polls `quitting`
+// at least every few milliseconds, so the join is short.
+void StopNetworkThread() {
+    if (netthrd != nullptr && netthrd->joinable()) netthrd->join();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (!DirectoryExists("data")) {
+        logger.Log("Error! Game Data Not Found!");
+        return 1;
+    }
+    InitWindow(kScreenWidth, kScreenHeight, "Vexmora!");
+    InitAudioDevice();
+    logger.Log("=========== New Log ==============");
+    SetTargetFPS(60);
+    logger.Log(buildinfo);
+    logger.Log("Loading Vexmora!");
+
+    while (!WindowShouldClose() && IsWindowReady()) RunFrame();
+
+    networking = false;
+    quitting = true;
+    StopNetworkThread();
+    logger.Log("=========== End of Log ==============");
+    return 0;
+}
