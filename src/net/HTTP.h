@@ -1,0 +1,19 @@
+// HTTP.h -- one synchronous HTTP GET with libcurl, body returned as text.
+// Expects curl_global_init to have run (Networking::Init does it).
+#pragma once
+
+#include <curl/curl.h>
+
+#include <string>
+
+class HTTP {
+public:
+    std::string GET(std::string url);  // body of url, or "CURL ERROR" on any failure or time-out
+
+    static constexpr long kConnectTimeoutMs = 3000;  // give up on a host that does not answer
+    static constexpr long kTotalTimeoutMs = 5000;    // give up on a transfer that stalls
+
+private:
+    CURL *handle = nullptr;  // the transfer under way; cleaned up by GET itself
+    int resultcode = 0;      // libcurl result of the last transfer (0 = success)
+};

@@ -1,0 +1,43 @@
+// Networking.h -- the process's one network service (libcurl + ENet start-up,
+// external address, the one ENet host, the authority flag) and the body of
+// the network thread.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+class Networking {
+public:
+    static Networking &getInstance();     // the one service, built on first use
+    ~Networking();                        // at exit: close the host, shut ENet and curl down
+
+    int Init();                           // start curl + ENet, log the external address; 0 = ENet is up
+    void Host();                          // open the versus host on UDP 1945 (one peer); true authority
+    void DestroyHost();                   // close the open host, if any; authority false
+    void Frame();                         // service the host until it was quiet for 1 s (network thread)
+    bool GetAuthority();                  // true while this process holds an open server host
+    bool Connect(std::string address);    // connect to a dotted IPv4 address on 1945; true once connected
+
+    static constexpr unsigned short kPort = 1945;  // the versus host's UDP port
+
+    Networking(const Networking &) = delete;
+    Networking &operator=(const Networking &) = delete;
+
+private:
+    Networking();
+
+    bool authority = false;        // holding an open server host
+    ENetPeer *peer = nullptr;      // peer of the last Connect
+    ENetHost *enethost = nullptr;  // the open host, server or client
+
+    // Guards enethost and authority. Frame holds it only for one non-blocking
+    // service call at a time, so the main thread never waits on it for long.
+    std::mutex hostlock;
+};
+
+void NetThread();                         // network thread: Frame + 10 ms sleep until `quitting`
+
+std::string EchoServiceURL();             // "http://<host>/ip"; host from VEXMORA_ECHO_HOST or the default
