@@ -9,6 +9,7 @@
 #include <raylib.h>
 
 #include "app/globals.h"
+#include "app/shell.h"
 #include "states/GameState.h"
 #include "states/StartGameState.h"
 
@@ -17,7 +18,16 @@ namespace {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-// Left Alt + Enter toggles fullscreen once per press of the chord.
+// Stop the network thread before returning, so that it is gone before the
+// exit handlers tear the network service down. The thread polls `quitting`
+// at least every few milliseconds, so the join is short.
+void StopNetworkThread() {
+    if (netthrd != nullptr && netthrd->joinable()) netthrd->join();
+}
+
+}  // namespace
+
+// Only these two keys count: Right Alt and the keypad's Enter do not.
 void HandleFullscreenChord() {
     if (IsKeyDown(KEY_LEFT_ALT) && IsKeyDown(KEY_ENTER)) {
         if (!fullscreenfailsafe) {
@@ -29,7 +39,7 @@ void HandleFullscreenChord() {
     }
 }
 
-void RunFrame() {
+void RunShellFrame() {
     HandleFullscreenChord();
     BeginDrawing();
     if (gs == nullptr) {
@@ -46,15 +56,6 @@ void RunFrame() {
     }
 }
 
-// Stop the network thread before returning, so that it is gone before the
-// exit handlers tear the network service down. The thread polls `quitting`
-// at least every few milliseconds, so the join is short.
-void StopNetworkThread() {
-    if (netthrd != nullptr && netthrd->joinable()) netthrd->join();
-}
-
-}  // namespace
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!DirectoryExists("data")) {
         logger.Log("Error! Game Data Not Found!");
@@ -67,7 +68,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     logger.Log(buildinfo);
     logger.Log("Loading Vexmora!");
 
-    while (!WindowShouldClose() && IsWindowReady()) RunFrame();
+    while (!WindowShouldClose() && IsWindowReady()) RunShellFrame();
 
     networking = false;
     quitting = true;

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# deps.sh -- install the Debian packages Vexmora needs, if any are missing.
+# Sourced by run.sh and test.sh:  ensure_packages <package>...
+# As root it installs them with apt-get; otherwise it names them and fails.
+
+VEXMORA_BUILD_PACKAGES=(
+  cmake g++ make pkg-config git
+  libsdl2-dev libstb-dev libxmp-dev libenet-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libgl1-mesa-dri libglx-mesa0
+)
+VEXMORA_TEST_PACKAGES=(
+  googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev
+)
+
+missing_packages() {
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
+      echo "$pkg"
+    fi
+  done
+}
+
+ensure_packages() {
+  local missing
+  missing=$(missing_packages "$@" | tr '\n' ' ')
+  [ -z "${missing// /}" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: $missing" >&2
+    echo "Install them with:  sudo apt-get install $missing" >&2
+    return 1
+  fi
+  echo "Installing: $missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+}

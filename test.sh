@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# test.sh -- install what is missing, build, and run every test under a
+# virtual X display; then again with AddressSanitizer + UBSan, and the
+# network tests once more under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+
+ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
+
+JOBS=$(nproc)
+XVFB=(xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp")
+# No sound card on CI machines: SDL mixes into its dummy driver.
+export SDL_AUDIODRIVER=dummy
+
+run_suite() {  # run_suite <preset> [ctest args...]
+  local preset=$1
+  shift
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$JOBS"
+  echo "=== $preset: test"
+  "${XVFB[@]}" ctest --preset "$preset" -j"$JOBS" --timeout 300 "$@"
+}
+
+run_suite release
+# Leak checking runs inside the ASan build (LeakSanitizer).
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite asan
+TSAN_OPTIONS=halt_on_error=1 run_suite tsan
+if [ -x scripts/fuzz.sh ]; then
+  scripts/fuzz.sh
+fi
+echo "=== all tests passed"

@@ -1,0 +1,77 @@
+// test_binary.cpp -- the real vexmora binary: the data check, the log's
+// banners, Escape, appending runs, and a log file that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_support.h"
+
+namespace {
+
+const char *kNewLog = "=========== New Log ==============";
+const char *kEndLog = "=========== End of Log ==============";
+// The echo service is pointed at a closed loopback port so that no test
+// waits on the network.
+const std::vector<std::string> kEnv = {"VEXMORA_ECHO_HOST=127.0.0.1:9", "SDL_AUDIODRIVER=dummy"};
+
+// Starts the game in the scratch directory, presses Escape until it ends.
+int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr) {
+    GameProcess game(dir.path(), kEnv);
+    std::string window = WaitForWindow("Vexmora!", 20);
+    EXPECT_NE(window, "") << "no window appeared";
+    int status = -1;
+    for (int i = 0; i < 40 && !game.WaitExit(0.5, &status); ++i) {
+        RunCommand("xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1");
+    }
+    if (out != nullptr) *out = game.Stdout();
+    return status;
+}
+
+TEST(Binary, WithoutDataItLogsOneLineAndExitsWithOne) {
+    ScratchDir dir;
+    GameProcess game(dir.path(), kEnv);
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(10, &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(dir.LogLines(), std::vector<std::string>{"Error! Game Data Not Found!"});
+}
+
+TEST(Binary, EscapeEndsANormalRunWithBothBanners) {
+    ScratchDir dir;
+    dir.LinkData();
+    EXPECT_EQ(RunUntilEscape(dir), 0);
+    std::vector<std::string> log = dir.LogLines();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], kNewLog);
+    EXPECT_EQ(log[1].rfind("Vexmora build: ", 0), 0u) << log[1];
+    EXPECT_EQ(log[2], "Loading Vexmora!");
+    bool closed = false;
+    for (const std::string &line : log) closed = closed || line == kEndLog;
+    EXPECT_TRUE(closed) << "closing banner missing";
+}
+
+TEST(Binary, TwoRunsAppendToTheSameLog) {
+    ScratchDir dir;
+    dir.LinkData();
+    ASSERT_EQ(RunUntilEscape(dir), 0);
+    std::vector<std::string> first = dir.LogLines();
+    ASSERT_EQ(RunUntilEscape(dir), 0);
+    std::vector<std::string> both = dir.LogLines();
+    ASSERT_GT(both.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), both.begin())) << "first run's lines changed";
+    EXPECT_EQ(both[first.size()], kNewLog);
+}
+
+TEST(Binary, UnopenableLogStillRunsAndPrintsLines) {
+    ScratchDir dir;
+    dir.LinkData();
+    RunCommand("mkdir '" + dir.path() + "/vexmora_log.txt'");  // a directory cannot be opened as the log
+    std::string out;
+    EXPECT_EQ(RunUntilEscape(dir, &out), 0);
+    EXPECT_NE(out.find(kNewLog), std::string::npos);
+    EXPECT_NE(out.find("Loading Vexmora!"), std::string::npos);
+    EXPECT_NE(out.find(kEndLog), std::string::npos);
+}
+
+}  // namespace

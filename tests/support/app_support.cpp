@@ -1,0 +1,120 @@
+// app_support.cpp -- scratch directories, log reading and child processes for tests.
+#include "app_support.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef VEXMORA_DATA_DIR
+#define VEXMORA_DATA_DIR "data"
+#endif
+#ifndef VEXMORA_BINARY
+#define VEXMORA_BINARY "vexmora"
+#endif
+
+ScratchDir::ScratchDir() {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != nullptr) previous = cwd;
+    char tmpl[] = "/tmp/vexmora-test-XXXXXX";
+    const char *made = mkdtemp(tmpl);
+    dir = made != nullptr ? made : "/tmp";
+    if (chdir(dir.c_str()) != 0) perror("chdir");
+}
+
+ScratchDir::~ScratchDir() {
+    if (!previous.empty() && chdir(previous.c_str()) != 0) perror("chdir");
+    RunCommand("rm -rf '" + dir + "'");
+}
+
+void ScratchDir::LinkData() const {
+    if (symlink(VEXMORA_DATA_DIR, (dir + "/data").c_str()) != 0) perror("symlink");
+}
+
+void ScratchDir::MakeEmptyData() const { mkdir((dir + "/data").c_str(), 0755); }
+
+std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(dir + "/vexmora_log.txt"); }
+
+std::vector<std::string> ReadLines(const std::string &file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void WriteFile(const std::string &file, const std::string &content) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv) {
+    outFile = workdir + "/.stdout";
+    child = fork();
+    if (child == 0) {
+        if (chdir(workdir.c_str()) != 0) _exit(127);
+        FILE *out = freopen(outFile.c_str(), "w", stdout);
+        if (out == nullptr) _exit(127);
+        for (const std::string &kv : extraEnv) putenv(strdup(kv.c_str()));
+        execl(VEXMORA_BINARY, "vexmora", (char *)nullptr);
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+bool GameProcess::WaitExit(double seconds, int *status) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int raw = 0;
+        pid_t done = waitpid(child, &raw, WNOHANG);
+        if (done == child) {
+            child = -1;
+            *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::string GameProcess::Stdout() const {
+    std::ifstream in(outFile);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int RunCommand(const std::string &command) {
+    int raw = system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string WaitForWindow(const std::string &title, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        FILE *pipe = popen(("xdotool search --name '^" + title + "$' 2>/dev/null").c_str(), "r");
+        char line[64] = {0};
+        bool found = pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr;
+        if (pipe != nullptr) pclose(pipe);
+        if (found) {
+            std::string id(line);
+            while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+            return id;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}

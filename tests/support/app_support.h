@@ -1,0 +1,44 @@
+// app_support.h -- helpers for tests that run the game: a scratch working
+// directory, reading the log, and running the real binary with a time limit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh directory under /tmp that becomes the working directory for the
+// object's lifetime (the log and "userdata.kdat" land there).
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string &path() const { return dir; }
+    void LinkData() const;                 // data -> the repository's data/ (symlink)
+    void MakeEmptyData() const;            // an empty data/ directory
+    std::vector<std::string> LogLines() const;  // lines of vexmora_log.txt, in order
+
+private:
+    std::string dir;
+    std::string previous;
+};
+
+std::vector<std::string> ReadLines(const std::string &file);
+void WriteFile(const std::string &file, const std::string &content);
+
+// A child process of the real game binary, started in `workdir`.
+class GameProcess {
+public:
+    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {});
+    ~GameProcess();                           // kills the child if it still runs
+    bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
+    std::string Stdout() const;               // everything it printed so far (after WaitExit)
+    int pid() const { return child; }
+
+private:
+    int child = -1;
+    std::string outFile;
+};
+
+// Runs a shell command, returns its exit status (used for xdotool).
+int RunCommand(const std::string &command);
+// Waits for an X window titled `title` and returns its id, or "" after `seconds`.
+std::string WaitForWindow(const std::string &title, double seconds);
