@@ -1,0 +1,44 @@
+// RResource.h -- wrappers that own one loaded raylib value each and release
+// it when destroyed. Ask the ResourceSystem for them by file name.
+#pragma once
+
+#include <raylib.h>
+
+#include <string>
+
+class RResource {
+public:
+    RResource() = default;
+    virtual ~RResource() = default;
+    RResource(const RResource &) = delete;             // one owner per loaded value
+    RResource &operator=(const RResource &) = delete;
+};
+
+class RTexture : public RResource {
+public:
+    explicit RTexture(std::string fileName);  // LoadTexture
+    ~RTexture() override;                     // UnloadTexture
+    Texture2D *GetData() { return &texture; }
+
+    Texture2D texture = {};
+};
+
+class RSound : public RResource {
+public:
+    RSound() = default;                     // holds nothing
+    explicit RSound(std::string fileName);  // LoadSound
+    ~RSound() override;                     // UnloadSound
+    Sound *GetData() { return &sound; }
+
+    Sound sound = {};
+};
+
+class RFont : public RResource {
+public:
+    RFont() = default;                     // holds nothing
+    explicit RFont(std::string fileName);  // ".fnt": LoadFont (bitmap font); otherwise LoadFontEx at size 50
+    ~RFont() override;                     // UnloadFont
+    Font *GetData() { return &font; }
+
+    Font font = {};
+};
