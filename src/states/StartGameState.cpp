@@ -1,6 +1,141 @@
 // StartGameState.cpp -- the boot screen.
+//
+// Init does all the slow work in one go while the shell's placeholder frame
+// stays on screen: it checks the files the front end cannot run without,
+// loads every shared asset into its global handle, starts the network service
+// (which blocks on one web request) and plays a chime. Think then fades three
+// green lines out over 82 frames and switches to the credits splash.
 #include "states/StartGameState.h"
 
-void StartGameState::Init() {}
-void StartGameState::Think() {}
+#include <thread>
+
+#include "app/globals.h"
+#include "net/Networking.h"
+#include "states/AlsoStartGameState.h"
+#include "version.h"
+
+namespace {
+
+const char *const kRequiredFiles[] = {
+    "data/fonts/ocratamvorrus_lat.otf", "data/fonts/defaultfont.fnt", "data/tink.wav",
+    "data/sprites/bg_menu.png",         "data/sprites/menu_enter.png", "data/sprites/menu_logo.png",
+    "data/menu_music.ogg",
+};
+
+constexpr int kDefaultTickRate = 10;
+constexpr float kTextSize = 20.0f;
+constexpr float kTextSpacing = 1.0f;
+constexpr unsigned char kPauseAlpha = 252;  // the second frame: hold the screen 1.5 s there
+constexpr double kPauseSeconds = 1.5;
+constexpr unsigned char kFadeStep = 3;
+constexpr unsigned char kFadeEnd = 10;
+
+bool RequiredDataPresent() {
+    for (const char *file : kRequiredFiles) {
+        if (!FileExists(file)) return false;
+    }
+    return true;
+}
+
+void LoadFonts() {
+    ocra = LoadFontEx("data/fonts/ocratamvorrus_lat.otf", 50, nullptr, 0);
+    DefaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    logger.Log("Initialized Fonts!");
+}
+
+void LoadSprites() {
+    bullet = LoadTexture("data/sprites/bullet.png");
+    enemy = LoadTexture("data/sprites/morvok.png");
+    enemy2 = LoadTexture("data/sprites/morvok2.png");
+}
+
+Sound LoadSoundAt(const char *file, float volume) {
+    Sound sound = LoadSound(file);
+    SetSoundVolume(sound, volume);
+    return sound;
+}
+
+void LoadSounds() {
+    death1 = LoadSoundAt("data/morvok_sounds/death1.wav", 0.8f);
+    death2 = LoadSoundAt("data/morvok_sounds/death2.wav", 0.8f);
+    speak1 = LoadSoundAt("data/morvok_sounds/speak1.wav", 0.6f);
+    speak2 = LoadSoundAt("data/morvok_sounds/speak2.wav", 0.6f);
+    sc = LoadSoundAt("data/morvok_sounds/sheisse-koph.wav", 1.0f);
+}
+
+// Bullets are drawn at half the sprite's size. Nothing draws the full-size
+// texture again, so it is released as soon as the copy exists. A sprite that
+// failed to load stays the empty texture: there is nothing to read back.
+void HalveBulletSprite() {
+    if (bullet.id == 0) return;
+    Image image = LoadImageFromTexture(bullet);
+    ImageResize(&image, image.width / 2, image.height / 2);
+    Texture2D half = LoadTextureFromImage(image);
+    UnloadImage(image);
+    UnloadTexture(bullet);
+    bullet = half;
+}
+
+void StartNetworking() {
+    if (Networking::getInstance().Init() != 0) return;  // the service logs its own failure
+    networking = true;
+    logger.Log("Initialized networking!");
+    logger.Log(TextFormat("Using Default Network TickRate of %d", kDefaultTickRate));
+    net_ticrate = static_cast<float>(kDefaultTickRate);
+    netthrd = new std::thread(NetThread);
+}
+
+// The chime plays once and is never released. It lives here rather than on the
+// stack so that its handle stays reachable for the rest of the run.
+Sound chime = {};
+
+void PlayChime() {
+    chime = LoadSound("data/tink.wav");
+    PlaySound(chime);
+}
+
+const char *GitVersionLine() { return TextFormat("GIT VERSION: %s", VEXMORA_GIT_VERSION); }
+
+}  // namespace
+
+void StartGameState::Init() {
+    networking = false;
+    logger.Log("Initialized StartGameState!");
+    logger.Log("===== Game Init stage 2! =====");
+    logger.Log("===== Checking game data =====");
+    if (!RequiredDataPresent()) {
+        logger.Log("Data is incomplete. game wouldn't run. Quitting Shortly.");
+        CloseWindow();
+        return;
+    }
+    logger.Log("Data is fine.");
+    LoadFonts();
+    LoadSprites();
+    LoadSounds();
+    HalveBulletSprite();
+    StartNetworking();
+    textcolor = Color{0, 255, 0, 255};
+    loaded = true;
+    PlayChime();
+    logger.Log(GitVersionLine());
+}
+
+void StartGameState::Think() {
+    if (!loaded) return;
+    ClearBackground(Color{0, 0, 0, 255});
+    DrawTextEx(ocra, "Loading...", Vector2{0, 0}, kTextSize, kTextSpacing, textcolor);
+    DrawTextEx(ocra, "Loaded!", Vector2{0, 20}, kTextSize, kTextSpacing, textcolor);
+    DrawTextEx(ocra, buildinfo.c_str(), Vector2{0, 40}, kTextSize, kTextSpacing, textcolor);
+    float bottom = static_cast<float>(GetRenderHeight()) - 20.0f;
+    DrawTextEx(ocra, GitVersionLine(), Vector2{0, bottom}, kTextSize, kTextSpacing, Color{230, 41, 55, 255});
+
+    unsigned char &alpha = textcolor.a;
+    if (alpha == kPauseAlpha) WaitTime(kPauseSeconds);
+    if (alpha >= kFadeEnd) alpha -= kFadeStep;
+    if (alpha <= kFadeEnd) {
+        alpha = 0;
+        SwitchGameState(new AlsoStartGameState());  // this screen is gone after the call
+    }
+}
+
 void StartGameState::Destroy() {}
