@@ -1,17 +1,200 @@
-// Networking.cpp -- stub, filled in next.
+// Networking.cpp -- the network service and the network thread's body.
+//
+// Two threads share the one ENet host: the main thread opens and closes it
+// (lobby, Connect, exit) while the network thread services it. `hostlock`
+// guards `enethost` and `authority`. The network thread never sleeps with the
+// lock held: Frame polls the host without waiting, lets go of the lock, and
+// naps a few milliseconds between polls. So closing the lobby or quitting
+// never stalls the frame loop behind a one-second service wait, and the
+// thread notices `quitting` within one nap.
 #include "net/Networking.h"
+
+#include <curl/curl.h>
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/globals.h"
+#include "net/HTTP.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char *const kDefaultEchoHost = "ifconfig.me";  // answers GET /ip with the caller's address
+constexpr auto kQuietPeriod = std::chrono::milliseconds(1000);  // Frame returns after this long without events
+constexpr auto kPollNap = std::chrono::milliseconds(5);         // pause between two polls of the host
+constexpr auto kThreadNap = std::chrono::milliseconds(10);      // pause between two Frames
+constexpr enet_uint32 kConnectWaitMs = 3000;
+constexpr size_t kLoggedBodyLimit = 64;  // an address is far shorter; the rest is not worth a log line
+
+void SetTickRate(float rate) {
+    net_ticrate = rate;
+    logger.Log("Using Network TickRate of " + std::to_string(rate));
+}
+
+// The echo body comes from the network and goes into a log line. Bytes that
+// are not printable ASCII are written as \xNN, so a body can neither break
+// the line in two (and forge lines of its own) nor put terminal escapes on
+// stdout; an overlong body is cut short and its size noted.
+std::string LoggableBody(const std::string &body) {
+    std::string text;
+    const size_t shown = std::min(body.size(), kLoggedBodyLimit);
+    for (size_t i = 0; i < shown; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(body[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        }
+    }
+    if (shown < body.size()) text += "... (" + std::to_string(body.size()) + " bytes)";
+    return text;
+}
+
+}  // namespace
+
+std::string EchoServiceURL() {
+    const char *host = std::getenv("VEXMORA_ECHO_HOST");
+    if (host == nullptr || *host == '\0') host = kDefaultEchoHost;
+    return std::string("http://") + host + "/ip";
+}
 
 Networking &Networking::getInstance() {
     static Networking instance;
     return instance;
 }
-Networking::Networking() {}
-Networking::~Networking() {}
-int Networking::Init() { return 0; }
-void Networking::Host() {}
-void Networking::DestroyHost() {}
-void Networking::Frame() {}
-bool Networking::GetAuthority() { return false; }
-bool Networking::Connect(std::string) { return false; }
-void NetThread() {}
-std::string EchoServiceURL() { return "http://ifconfig.me/ip"; }
+
+Networking::Networking() = default;
+
+// Runs at exit, after the shell has stopped the network thread.
+Networking::~Networking() {
+    bool closed = false;
+    {
+        std::lock_guard<std::mutex> guard(hostlock);
+        if (enethost != nullptr) {
+            enet_host_destroy(enethost);
+            enethost = nullptr;
+            peer = nullptr;
+            closed = true;
+        }
+    }
+    if (closed) logger.Log("Destroyed host.");
+    enet_deinitialize();
+    curl_global_cleanup();
+    logger.Log("Destroyed Networking.");
+}
+
+int Networking::Init() {
+    logger.Log("Initialized Networking.");
+    curl_global_init(CURL_GLOBAL_ALL);
+    logger.Log("http via cURL");
+    logger.Log(std::string("LIBCURL VERSION: ") + LIBCURL_VERSION);
+    {
+        HTTP http;
+        logger.Log("External IP: " + LoggableBody(http.GET(EchoServiceURL())));
+    }
+    return enet_initialize();
+}
+
+void Networking::Host() {
+    SetTickRate(10.0f);
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = kPort;
+    ENetHost *created = enet_host_create(&address, 1, 1, 0, 0);
+    if (created == nullptr) {
+        logger.Log("FAILED TO CREATE HOST!!!");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(hostlock);
+        enethost = created;
+        authority = true;
+    }
+    logger.Log("Created a Host, and became an authority.");
+}
+
+void Networking::DestroyHost() {
+    {
+        std::lock_guard<std::mutex> guard(hostlock);
+        if (enethost == nullptr) return;
+        enet_host_destroy(enethost);
+        authority = false;
+        enethost = nullptr;
+        peer = nullptr;
+    }
+    logger.Log("Destroyed host.");
+    logger.Log("No longer an authority.");
+    SetTickRate(33.0f);
+}
+
+// Drains every ready event and returns once the host has been quiet for a
+// second, when there is no host (any more), on a service failure, or when
+// the run is quitting.
+void Networking::Frame() {
+    Clock::time_point lastEvent = Clock::now();
+    while (!quitting) {
+        bool connected = false;
+        const int served = ServiceOnce(&connected);
+        if (served < 0) return;
+        if (connected) logger.Log("Player connected!");
+        if (served > 0) {
+            lastEvent = Clock::now();
+            continue;
+        }
+        if (Clock::now() - lastEvent >= kQuietPeriod) return;
+        std::this_thread::sleep_for(kPollNap);
+    }
+}
+
+// One non-blocking service of the host under the lock: -1 when there is no
+// host or the call failed, 0 when nothing happened, 1 when an event was
+// handled (`connected` tells whether it was a new peer).
+int Networking::ServiceOnce(bool *connected) {
+    std::lock_guard<std::mutex> guard(hostlock);
+    if (enethost == nullptr) return -1;
+    ENetEvent event;
+    const int result = enet_host_service(enethost, &event, 0);
+    if (result <= 0) return result < 0 ? -1 : 0;
+    if (event.type == ENET_EVENT_TYPE_CONNECT) *connected = true;
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    return 1;
+}
+
+bool Networking::GetAuthority() {
+    std::lock_guard<std::mutex> guard(hostlock);
+    return authority;
+}
+
+// Holds the lock for the whole wait: the network thread must not service the
+// new client host meanwhile, or it would take the connect event itself.
+bool Networking::Connect(std::string address) {
+    std::lock_guard<std::mutex> guard(hostlock);
+    if (enethost != nullptr) return false;  // never replace an open host
+    SetTickRate(10.0f);
+    enethost = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (enethost == nullptr) return false;
+    ENetAddress server{};
+    server.port = kPort;
+    if (enet_address_set_host_ip(&server, address.c_str()) != 0) return false;
+    peer = enet_host_connect(enethost, &server, 1, 1);
+    if (peer == nullptr) return false;
+    ENetEvent event;
+    if (enet_host_service(enethost, &event, kConnectWaitMs) <= 0) return false;
+    if (event.type != ENET_EVENT_TYPE_CONNECT) return false;
+    if (event.packet != nullptr) enet_packet_destroy(event.packet);
+    return true;
+}
+
+void NetThread() {
+    while (!quitting) {
+        Networking::getInstance().Frame();
+        std::this_thread::sleep_for(kThreadNap);
+    }
+}

@@ -28,6 +28,7 @@ public:
 
 private:
     Networking();
+    int ServiceOnce(bool *connected);  // one non-blocking service under the lock (-1 / 0 / 1 event)
 
     bool authority = false;        // holding an open server host
     ENetPeer *peer = nullptr;      // peer of the last Connect
