@@ -1,0 +1,116 @@
+// HighScore.cpp -- reading and writing "userdata.kdat".
+//
+// A damaged file is treated as missing (one log line says what is wrong), so
+// the next new best simply replaces it. Writing never touches the old file
+// until the new one is complete on disk: the bytes go to a temporary file in
+// the same directory, are flushed, and the temporary file is renamed over the
+// old one. A crash or a full disk mid-write therefore leaves either the old
+// best or the new one, never a truncated file.
+#include "states/HighScore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#ifdef __unix__
+#include <unistd.h>
+#endif
+
+#include "app/globals.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Integers keep their low 32 bits; anything with a fraction, or too big for
+// 64 bits, is cut toward zero and clamped to the 32-bit range.
+int ToScore(const json &value) {
+    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+    if (value.is_number_unsigned()) return (int)(uint32_t)value.get<uint64_t>();
+    if (value.is_number_integer()) return (int)(uint32_t)(uint64_t)value.get<int64_t>();
+    double cut = std::trunc(value.get<double>());
+    if (!(cut > (double)std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (cut > (double)std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return (int)cut;
+}
+
+bool ReadWhole(const std::string &path, std::string *text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return false;
+    *text = bytes.str();
+    return true;
+}
+
+std::optional<int> Reject(std::string *problem, const char *why) {
+    if (problem != nullptr) *problem = why;
+    return std::nullopt;
+}
+
+// The temp file: written whole, flushed to disk, closed. False on any error.
+bool WriteTemp(const std::string &tmp, const std::string &bytes) {
+    FILE *out = std::fopen(tmp.c_str(), "wb");
+    if (out == nullptr) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = std::fflush(out) == 0 && ok;
+#ifdef __unix__
+    ok = fsync(fileno(out)) == 0 && ok;
+#endif
+    ok = std::fclose(out) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+std::optional<int> ParseHighScore(const std::string &text, std::string *problem) {
+    json doc;
+    std::istringstream in(text);
+    try {
+        in >> doc;  // reads the first JSON value only; what follows it is ignored
+    } catch (const json::exception &) {
+        return Reject(problem, "not valid JSON");
+    }
+    if (!doc.is_object()) return Reject(problem, "not a JSON object");
+    auto hiscore = doc.find("hiscore");
+    if (hiscore == doc.end()) return Reject(problem, "\"hiscore\" is missing");
+    if (!hiscore->is_number() && !hiscore->is_boolean()) return Reject(problem, "\"hiscore\" is not a number");
+    auto name = doc.find("name");
+    if (name == doc.end()) return Reject(problem, "\"name\" is missing");
+    if (!name->is_string()) return Reject(problem, "\"name\" is not a string");
+    return ToScore(*hiscore);
+}
+
+std::optional<int> ReadHighScore(const std::string &path) {
+    std::string text;
+    if (!ReadWhole(path, &text)) return std::nullopt;
+    std::string problem;
+    std::optional<int> score = ParseHighScore(text, &problem);
+    if (!score) logger.Log("High score file " + path + " ignored: " + problem);
+    return score;
+}
+
+std::string HighScoreText(int score) {
+    json doc = {{"hiscore", score}, {"name", "Unnamed"}};
+    return doc.dump();  // compact, keys in byte order: hiscore, then name
+}
+
+bool WriteHighScore(const std::string &path, int score) {
+    const std::string tmp = path + ".tmp";
+    std::error_code err;
+    if (WriteTemp(tmp, HighScoreText(score))) {
+        std::filesystem::rename(tmp, path, err);  // replaces the old file in one step
+        if (!err) return true;
+    }
+    std::filesystem::remove(tmp, err);
+    logger.Log("Could not save the high score to " + path);
+    return false;
+}
