@@ -1,0 +1,202 @@
+// font_ttf.cpp -- LoadFontEx: TrueType and OpenType (CFF too) rasterised with stb_truetype into one atlas.
+//
+// Glyphs are baked once at the requested pixel height and packed on shelves with
+// 4 px of empty padding around each, so scaled or rotated drawing never samples
+// a neighbour. stb_truetype reads the file without bounds checks of its own;
+// the table directory is checked here first so a cut-short file is refused
+// instead of being read past its end.
+#include <raylib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <new>
+#include <stb_truetype.h>
+
+#include "font_internal.h"
+
+namespace {
+
+using rlsdl::GlyphDraft;
+
+constexpr int kPadding = 4;
+constexpr int kFirstChar = 32;
+constexpr int kDefaultCount = 95;  // 32..126
+constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
+
+bool ReadWholeFile(const char *path, std::vector<unsigned char> *data) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxFileBytes) return false;
+    in.seekg(0, std::ios::beg);
+    data->resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char *>(data->data()), size);
+    return static_cast<bool>(in);
+}
+
+unsigned long Be32(const unsigned char *p) {
+    return (static_cast<unsigned long>(p[0]) << 24) | (static_cast<unsigned long>(p[1]) << 16) |
+           (static_cast<unsigned long>(p[2]) << 8) | p[3];
+}
+
+// The table directory and every table it lists must lie inside the file.
+bool TablesInsideFile(const std::vector<unsigned char> &data, int offset) {
+    const size_t size = data.size();
+    if (offset < 0 || static_cast<size_t>(offset) + 12 > size) return false;
+    const unsigned char *dir = data.data() + offset;
+    const size_t tables = (static_cast<size_t>(dir[4]) << 8) | dir[5];
+    if (tables == 0 || static_cast<size_t>(offset) + 12 + tables * 16 > size) return false;
+    for (size_t t = 0; t < tables; ++t) {
+        const unsigned char *entry = dir + 12 + t * 16;
+        const unsigned long start = Be32(entry + 8), length = Be32(entry + 12);
+        if (start > size || length > size - start) return false;
+    }
+    return true;
+}
+
+std::vector<int> CodepointsToBake(const int *chars, int count) {
+    std::vector<int> cps;
+    if (chars != nullptr && count > 0) return std::vector<int>(chars, chars + count);
+    const int n = count > 0 ? count : kDefaultCount;
+    for (int i = 0; i < n; ++i) cps.push_back(kFirstChar + i);
+    return cps;
+}
+
+struct Baked {
+    GlyphDraft draft;
+    std::vector<unsigned char> coverage;  // width * height, one byte per pixel
+    int width = 0, height = 0;
+};
+
+Baked BakeGlyph(const stbtt_fontinfo &info, int cp, float scale, int ascent, int size) {
+    Baked b;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+    b.draft.value = cp;
+    b.draft.advanceX = static_cast<int>(advance * scale);
+    int xoff = 0, yoff = 0;
+    unsigned char *bitmap = stbtt_GetCodepointBitmap(&info, scale, scale, cp, &b.width, &b.height, &xoff, &yoff);
+    if (bitmap != nullptr && b.width > 0 && b.height > 0) {
+        b.coverage.assign(bitmap, bitmap + static_cast<size_t>(b.width) * b.height);
+    } else {
+        b.width = b.height = 0;
+    }
+    stbtt_FreeBitmap(bitmap, nullptr);
+    if (cp == ' ') {  // an empty cell one advance wide, as tall as the font
+        b.width = std::max(b.draft.advanceX, 0);
+        b.height = size;
+        b.coverage.assign(static_cast<size_t>(b.width) * b.height, 0);
+        xoff = yoff = 0;
+    }
+    b.draft.offsetX = xoff;
+    b.draft.offsetY = yoff + static_cast<int>(ascent * scale);
+    return b;
+}
+
+int AtlasWidthFor(const std::vector<Baked> &glyphs) {
+    double area = 0;
+    int widest = 0;
+    for (const Baked &b : glyphs) {
+        area += static_cast<double>(b.width + 2 * kPadding) * (b.height + 2 * kPadding);
+        widest = std::max(widest, b.width + 2 * kPadding);
+    }
+    int width = 64;
+    while (width < widest || width < std::sqrt(area) * 1.2) width *= 2;
+    return width;
+}
+
+// Shelf packing in code point order; returns the atlas height used.
+int Pack(std::vector<Baked> *glyphs, int atlasWidth) {
+    int x = 0, y = 0, shelf = 0;
+    for (Baked &b : *glyphs) {
+        const int cellW = b.width + 2 * kPadding, cellH = b.height + 2 * kPadding;
+        if (x + cellW > atlasWidth) x = 0, y += shelf, shelf = 0;
+        b.draft.rec = Rectangle{static_cast<float>(x + kPadding), static_cast<float>(y + kPadding),
+                                static_cast<float>(b.width), static_cast<float>(b.height)};
+        x += cellW;
+        shelf = std::max(shelf, cellH);
+    }
+    return std::max(y + shelf, 1);
+}
+
+// White ink whose alpha is the rasterised coverage.
+std::vector<unsigned char> Paint(const std::vector<Baked> &glyphs, int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4, 0);
+    for (const Baked &b : glyphs) {
+        const int x0 = static_cast<int>(b.draft.rec.x), y0 = static_cast<int>(b.draft.rec.y);
+        for (int row = 0; row < b.height; ++row) {
+            for (int col = 0; col < b.width; ++col) {
+                unsigned char *px = &rgba[(static_cast<size_t>(y0 + row) * width + x0 + col) * 4];
+                px[0] = px[1] = px[2] = 255;
+                px[3] = b.coverage[static_cast<size_t>(row) * b.width + col];
+            }
+        }
+    }
+    return rgba;
+}
+
+bool Bake(const std::vector<unsigned char> &data, int offset, int size, const int *chars, int count, Font *out,
+          std::string *why) {
+    stbtt_fontinfo info;
+    if (stbtt_InitFont(&info, data.data(), offset) == 0) {
+        *why = "file is not a usable TrueType/OpenType font";
+        return false;
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(size));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    std::vector<Baked> glyphs;
+    for (int cp : CodepointsToBake(chars, count)) glyphs.push_back(BakeGlyph(info, cp, scale, ascent, size));
+    const int width = AtlasWidthFor(glyphs);
+    const int height = Pack(&glyphs, width);
+    std::vector<unsigned char> rgba = Paint(glyphs, width, height);
+    const Image image{rgba.data(), width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    std::vector<GlyphDraft> drafts;
+    for (Baked &b : glyphs) drafts.push_back(b.draft);
+    *out = rlsdl::MakeFont(std::move(drafts), size, kPadding, LoadTextureFromImage(image));
+    return true;
+}
+
+}  // namespace
+
+namespace rlsdl {
+
+bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *out, std::string *why) {
+    std::vector<unsigned char> data;
+    if (size <= 0) {
+        *why = "size must be positive";
+        return false;
+    }
+    if (path == nullptr || !ReadWholeFile(path, &data)) {
+        *why = "file cannot be read";
+        return false;
+    }
+    if (data.size() < 16) {
+        *why = "file is too short to be a font";
+        return false;
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (!TablesInsideFile(data, offset)) {
+        *why = "file is damaged or not a TrueType/OpenType font";
+        return false;
+    }
+    try {
+        return Bake(data, offset, size, chars, count, out, why);
+    } catch (const std::bad_alloc &) {
+        *why = "too large to bake at this size";
+        return false;
+    }
+}
+
+}  // namespace rlsdl
+
+extern "C" Font LoadFontEx(const char *fileName, int fontSize, int *fontChars, int glyphCount) {
+    Font font{};
+    std::string why = "file type not supported (TrueType/OpenType only)";
+    const bool outline = rlsdl::FileHasExtension(fileName, "ttf") || rlsdl::FileHasExtension(fileName, "otf");
+    if (outline && rlsdl::LoadTtfFont(fileName, fontSize, fontChars, glyphCount, &font, &why)) return font;
+    rlsdl::FontWarn(why, fileName);
+    return GetFontDefault();
+}
