@@ -1,0 +1,205 @@
+// input.cpp -- keyboard and mouse state built from SDL events, plus injected test input.
+#include <raylib_testhooks.h>
+
+#include <cstring>
+
+#include "internal.h"
+
+namespace {
+
+constexpr int kKeyCount = 512;
+constexpr int kQueueSize = 16;  // keys pressed in one frame beyond this are dropped
+constexpr int kButtonCount = 3;
+
+struct InputState {
+    bool keys[kKeyCount] = {};
+    bool previousKeys[kKeyCount] = {};
+    int queue[kQueueSize] = {};
+    int queueCount = 0;
+    int queueRead = 0;
+    bool buttons[kButtonCount] = {};
+    bool previousButtons[kButtonCount] = {};
+    float mouseX = 0.0f;
+    float mouseY = 0.0f;
+};
+
+InputState &In() {
+    static InputState state;
+    return state;
+}
+
+bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
+bool ValidButton(int button) { return button >= 0 && button < kButtonCount; }
+
+// SDL numbers buttons left 1, middle 2, right 3; raylib left 0, right 1, middle 2.
+int ButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MOUSE_BUTTON_LEFT;
+        case SDL_BUTTON_RIGHT: return MOUSE_BUTTON_RIGHT;
+        case SDL_BUTTON_MIDDLE: return MOUSE_BUTTON_MIDDLE;
+        default: return -1;
+    }
+}
+
+Uint8 SdlFromButton(int button) {
+    switch (button) {
+        case MOUSE_BUTTON_RIGHT: return SDL_BUTTON_RIGHT;
+        case MOUSE_BUTTON_MIDDLE: return SDL_BUTTON_MIDDLE;
+        default: return SDL_BUTTON_LEFT;
+    }
+}
+
+void OnKey(const SDL_KeyboardEvent &e, bool down) {
+    InputState &in = In();
+    int key = rlsdl::KeyFromScancode(e.keysym.scancode);
+    if (!ValidKey(key)) return;
+    in.keys[key] = down;
+    if (!down || e.repeat) return;
+    if (in.queueCount < kQueueSize) in.queue[in.queueCount++] = key;
+    if (key == rlsdl::Win().exitKey) rlsdl::Win().closeRequested = true;
+}
+
+void OnButton(const SDL_MouseButtonEvent &e, bool down) {
+    int button = ButtonFromSdl(e.button);
+    if (ValidButton(button)) In().buttons[button] = down;
+}
+
+void OnWindow(const SDL_WindowEvent &e) {
+    rlsdl::Window &w = rlsdl::Win();
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE: w.closeRequested = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: w.minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: w.minimised = false; break;
+        default: break;
+    }
+}
+
+Uint32 WindowId() { return rlsdl::Win().window ? SDL_GetWindowID(rlsdl::Win().window) : 0; }
+
+void PushKey(int key, bool down) {
+    SDL_Scancode code = rlsdl::ScancodeFromKey(key);
+    if (!rlsdl::Ready() || code == SDL_SCANCODE_UNKNOWN) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = WindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+namespace rlsdl {
+
+void InputNewFrame() {
+    InputState &in = In();
+    std::memcpy(in.previousKeys, in.keys, sizeof in.keys);
+    std::memcpy(in.previousButtons, in.buttons, sizeof in.buttons);
+    in.queueCount = 0;
+    in.queueRead = 0;
+}
+
+void InputHandleEvent(const SDL_Event &e) {
+    switch (e.type) {
+        case SDL_QUIT: Win().closeRequested = true; break;
+        case SDL_WINDOWEVENT: OnWindow(e.window); break;
+        case SDL_KEYDOWN: OnKey(e.key, true); break;
+        case SDL_KEYUP: OnKey(e.key, false); break;
+        case SDL_MOUSEMOTION:
+            In().mouseX = static_cast<float>(e.motion.x);
+            In().mouseY = static_cast<float>(e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN: OnButton(e.button, true); break;
+        case SDL_MOUSEBUTTONUP: OnButton(e.button, false); break;
+        default: break;
+    }
+}
+
+void PollEvents() {
+    InputNewFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) InputHandleEvent(e);
+}
+
+void InputReset() {
+    InputState &in = In();
+    float x = in.mouseX, y = in.mouseY;
+    in = InputState{};
+    in.mouseX = x;
+    in.mouseY = y;
+}
+
+}  // namespace rlsdl
+
+extern "C" {
+
+bool IsKeyDown(int key) { return ValidKey(key) && In().keys[key]; }
+bool IsKeyUp(int key) { return !IsKeyDown(key); }
+bool IsKeyPressed(int key) { return ValidKey(key) && In().keys[key] && !In().previousKeys[key]; }
+bool IsKeyReleased(int key) { return ValidKey(key) && !In().keys[key] && In().previousKeys[key]; }
+
+int GetKeyPressed(void) {
+    InputState &in = In();
+    return in.queueRead < in.queueCount ? in.queue[in.queueRead++] : 0;
+}
+
+bool IsMouseButtonDown(int button) { return ValidButton(button) && In().buttons[button]; }
+
+bool IsMouseButtonPressed(int button) {
+    return ValidButton(button) && In().buttons[button] && !In().previousButtons[button];
+}
+
+bool IsMouseButtonReleased(int button) {
+    return ValidButton(button) && !In().buttons[button] && In().previousButtons[button];
+}
+
+Vector2 GetMousePosition(void) { return Vector2{In().mouseX, In().mouseY}; }
+int GetMouseX(void) { return static_cast<int>(In().mouseX); }
+int GetMouseY(void) { return static_cast<int>(In().mouseY); }
+
+void TestKeyDown(int key) { PushKey(key, true); }
+void TestKeyUp(int key) { PushKey(key, false); }
+
+// Pushed events pass SDL's renderer watcher like real ones, so in fullscreen
+// window pixels are mapped into game pixels the same way.
+void TestMouseMove(int x, int y) {
+    if (!rlsdl::Ready()) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = WindowId();
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void TestMouseButton(int button, bool down) {
+    if (!rlsdl::Ready() || !ValidButton(button)) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = WindowId();
+    e.button.button = SdlFromButton(button);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(In().mouseX);
+    e.button.y = static_cast<int>(In().mouseY);
+    SDL_PushEvent(&e);
+}
+
+void TestPollInput(void) {
+    if (rlsdl::Ready()) rlsdl::PollEvents();
+}
+
+// Immediate, and it drops key and mouse events still queued, so the next test
+// starts from a keyboard and mouse at rest.
+void TestReleaseAllInput(void) {
+    if (rlsdl::Ready()) SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    rlsdl::InputReset();
+}
+
+}  // extern "C"

@@ -1,0 +1,69 @@
+/*
+ * internal.h -- state and helpers shared by the layer's source files.
+ *
+ * The game never sees this: it talks to raylib.h only. Everything here lives
+ * on the main thread, as raylib's own state does.
+ */
+#ifndef RAYLIB_SDL_INTERNAL_H
+#define RAYLIB_SDL_INTERNAL_H
+
+#include <SDL.h>
+#include <raylib.h>
+
+namespace rlsdl {
+
+// Window and renderer ---------------------------------------------------------
+struct Window {
+    SDL_Window *window = nullptr;      // null until InitWindow succeeds
+    SDL_Renderer *renderer = nullptr;  // OpenGL-backed SDL renderer
+    int width = 0;                     // game pixels, as asked of InitWindow
+    int height = 0;
+    bool closeRequested = false;  // close button, exit key or SIGINT
+    bool minimised = false;
+    bool fullscreen = false;
+    int exitKey = KEY_ESCAPE;
+};
+Window &Win();                 // the one window
+bool Ready();                  // window and renderer are usable
+void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
+
+// Events and input ------------------------------------------------------------
+void InputNewFrame();                        // previous <- current, empty the key queue
+void InputHandleEvent(const SDL_Event &e);   // key, mouse and window events
+void PollEvents();                           // InputNewFrame + drain SDL's queue
+void InputReset();                           // forget every held key and button
+int KeyFromScancode(SDL_Scancode code);      // raylib key code, 0 when unmapped
+SDL_Scancode ScancodeFromKey(int key);       // SDL scancode, UNKNOWN when unmapped
+
+// Timing ----------------------------------------------------------------------
+void ClockStart();      // GetTime() counts from here
+void ClockEndFrame();   // wait out the frame (real clock) or step it (manual clock)
+
+// Drawing state ---------------------------------------------------------------
+SDL_BlendMode AlphaBlend();                  // raylib's alpha mode, colour and alpha alike
+SDL_BlendMode BlendFor(bool opaqueSource);   // blend for a draw in the current mode
+void ResetDrawState();                       // alpha mode, window target
+
+// Textures --------------------------------------------------------------------
+struct TextureEntry {
+    SDL_Texture *texture = nullptr;  // null = unloaded
+    int width = 0;
+    int height = 0;
+    bool renderTarget = false;  // stored bottom-up as far as the game can tell
+    bool opaque = false;        // every texel has alpha 255
+};
+TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
+void UnloadAllTextures();                    // before the renderer goes away
+void SetTargetTexture(SDL_Texture *target);  // null = the window
+SDL_Texture *CurrentTarget();
+
+// Frame capture ---------------------------------------------------------------
+void CaptureFrame();  // read the window back before it is presented, when enabled
+
+// Images ----------------------------------------------------------------------
+int BytesPerPixel(int format);              // 0 for formats the layer cannot handle
+unsigned char *ToRGBA8(const Image &image);  // malloc'd copy as RGBA8, null on failure
+
+}  // namespace rlsdl
+
+#endif  // RAYLIB_SDL_INTERNAL_H

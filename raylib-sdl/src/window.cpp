@@ -1,0 +1,150 @@
+// window.cpp -- the window, the renderer, fullscreen and the frame bracket.
+#include <time.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "internal.h"
+
+namespace rlsdl {
+
+Window &Win() {
+    static Window window;
+    return window;
+}
+
+bool Ready() { return Win().renderer != nullptr; }
+
+void Warn(const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::fputs("WARNING: ", stdout);
+    std::vfprintf(stdout, fmt, args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    va_end(args);
+}
+
+}  // namespace rlsdl
+
+using namespace rlsdl;
+
+namespace {
+
+// The GL back end is the one tested under Xvfb; batching has to be asked for
+// explicitly once a driver is named, and it is what keeps sprite frames cheap.
+void SetRendererHints() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+bool OpenWindow(int width, int height, const char *title) {
+    Window &w = Win();
+    w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!w.window) return false;
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!w.renderer) {
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+        return false;
+    }
+    // The game always draws 800 x 600; in fullscreen SDL scales and letterboxes
+    // that picture and maps mouse coordinates back into it.
+    SDL_RenderSetLogicalSize(w.renderer, width, height);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void InitWindow(int width, int height, const char *title) {
+    Window &w = Win();
+    if (Ready()) {
+        Warn("WINDOW: InitWindow called twice, keeping the open window");
+        return;
+    }
+    w = Window{};
+    w.width = width;
+    w.height = height;
+    SetRandomSeed(static_cast<unsigned int>(time(nullptr)));
+    if (width <= 0 || height <= 0) {
+        Warn("WINDOW: cannot open a %d x %d window", width, height);
+        return;
+    }
+    SetRendererHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Warn("WINDOW: could not start SDL video: %s", SDL_GetError());
+        return;
+    }
+    if (!OpenWindow(width, height, title)) {
+        Warn("WINDOW: could not open the window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
+    ResetDrawState();
+    InputReset();
+    ClockStart();
+}
+
+void CloseWindow(void) {
+    Window &w = Win();
+    if (!Ready()) return;
+    UnloadAllTextures();
+    SDL_DestroyRenderer(w.renderer);
+    SDL_DestroyWindow(w.window);
+    w.renderer = nullptr;
+    w.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    InputReset();
+}
+
+bool IsWindowReady(void) { return Ready(); }
+
+// Minimised: wait (not spin) for events until the window comes back.
+bool WindowShouldClose(void) {
+    Window &w = Win();
+    if (!Ready()) return true;
+    while (w.minimised && !w.closeRequested) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) InputHandleEvent(e);
+    }
+    return w.closeRequested;
+}
+
+bool IsWindowFullscreen(void) { return Win().fullscreen; }
+
+void ToggleFullscreen(void) {
+    Window &w = Win();
+    if (!Ready()) return;
+    Uint32 flags = w.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(w.window, flags) != 0) {
+        Warn("WINDOW: could not switch fullscreen: %s", SDL_GetError());
+        return;
+    }
+    w.fullscreen = !w.fullscreen;
+}
+
+int GetScreenWidth(void) { return Win().width; }
+int GetScreenHeight(void) { return Win().height; }
+int GetRenderWidth(void) { return Win().width; }
+int GetRenderHeight(void) { return Win().height; }
+
+void SetExitKey(int key) { Win().exitKey = key; }
+
+void BeginDrawing(void) {}
+
+// Present, then wait out the frame, then poll: input seen by the next frame is
+// as fresh as it can be.
+void EndDrawing(void) {
+    if (!Ready()) return;
+    if (CurrentTarget() != nullptr) SetTargetTexture(nullptr);
+    CaptureFrame();
+    SDL_RenderPresent(Win().renderer);
+    ClockEndFrame();
+    PollEvents();
+}
+
+}  // extern "C"

@@ -1,0 +1,47 @@
+/*
+ * layer_window_env.h -- one real window per layer test program.
+ *
+ * Opening a GL window under Xvfb costs a noticeable fraction of a second, so
+ * each test program opens it once, captures every presented frame and runs on
+ * the manual clock; tests read pixels of the frame they presented.
+ */
+#ifndef LAYER_WINDOW_ENV_H
+#define LAYER_WINDOW_ENV_H
+
+#include <gtest/gtest.h>
+#include <raylib.h>
+#include <raylib_testhooks.h>
+
+class LayerWindowEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        InitWindow(800, 600, "layer test");
+        ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+        TestCaptureFrames(true);
+        TestUseManualClock(1.0 / 60.0);
+    }
+    void TearDown() override { CloseWindow(); }
+};
+
+inline ::testing::Environment *const kLayerWindowEnv =
+    ::testing::AddGlobalTestEnvironment(new LayerWindowEnv);
+
+// Presents the frame drawn by `draw` and returns once it has been captured.
+template <typename DrawFn>
+void PresentFrame(DrawFn draw) {
+    BeginDrawing();
+    draw();
+    EndDrawing();
+}
+
+inline ::testing::AssertionResult SameColor(Color got, Color want, int tolerance = 0) {
+    auto near = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+    if (near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) && near(got.a, want.a)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+                                         << ", " << int(got.a) << "), want (" << int(want.r) << ", "
+                                         << int(want.g) << ", " << int(want.b) << ", " << int(want.a) << ")";
+}
+
+#endif  // LAYER_WINDOW_ENV_H
