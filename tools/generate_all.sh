@@ -1,0 +1,12 @@
+#!/bin/sh
+# Regenerates every file under data/ from the generators in this folder, then
+# checks the result. Deterministic: a re-run rewrites the same bytes.
+set -e
+cd "$(dirname "$0")"
+PY=/usr/bin/python3  # Debian's python, which has python3-pil and python3-numpy
+$PY gen_fonts.py
+$PY gen_sprites.py
+$PY gen_sounds.py
+$PY gen_music.py
+$PY gen_xm.py
+$PY check_assets.py
