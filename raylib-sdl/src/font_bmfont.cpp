@@ -116,8 +116,12 @@ bool ReadChar(const Record &rec, Description *d, std::string *why) {
         *why = "description has a char with a negative or impossible value";
         return false;
     }
+    if (rec.fields.count("page") != 0 && !GetInt(rec, "page", &page)) {
+        *why = "description has a char with a bad page number";
+        return false;
+    }
     // Only one page is supported: glyphs that live elsewhere cannot be drawn from it.
-    if (rec.fields.count("page") != 0 && (!GetInt(rec, "page", &page) || page != 0)) return true;
+    if (page != 0) return true;
     g.value = id;
     g.rec = Rectangle{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     d->glyphs.push_back(g);
