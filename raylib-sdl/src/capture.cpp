@@ -33,11 +33,13 @@ void CaptureFrame() {
     SDL_GetRendererOutputSize(Win().renderer, &w, &h);
     if (w <= 0 || h <= 0) return;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-    SDL_Rect all{0, 0, Win().width, Win().height};
-    // In windowed mode the output is the game's own size; otherwise read the
-    // whole scaled picture.
-    const SDL_Rect *rect = (w == Win().width && h == Win().height) ? &all : nullptr;
-    if (SDL_RenderReadPixels(Win().renderer, rect, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) return;
+    // Scaled (fullscreen): read the whole output as shown, bars included. The
+    // logical size is lifted for the read since the viewport would clip it.
+    bool scaled = w != Win().width || h != Win().height;
+    if (scaled) SDL_RenderSetLogicalSize(Win().renderer, 0, 0);
+    int rc = SDL_RenderReadPixels(Win().renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    if (scaled) SDL_RenderSetLogicalSize(Win().renderer, Win().width, Win().height);
+    if (rc != 0) return;
     c.pixels.swap(pixels);
     c.width = w;
     c.height = h;

@@ -6,26 +6,24 @@
 #include <algorithm>
 #include <string>
 
-#include "app_support.h"
 #include "resources/ResourceSystem.h"
+#include "screens_harness.h"
 
 namespace {
 
 const char *kFound = "[ResourceSystem] found existing RResource!";
 
+// Each test works in a fresh copy of data/ and counts the found lines logged
+// since it began.
 class ResourceCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch.LinkData();
-        InitWindow(800, 600, "Vexmora!");
+        ScreensOpenWindow();
         ASSERT_TRUE(IsWindowReady());
     }
-    void TearDown() override { CloseWindow(); }
-    int FoundLines() const {
-        std::vector<std::string> log = scratch.LogLines();
-        return static_cast<int>(std::count(log.begin(), log.end(), kFound));
-    }
-    ScratchDir scratch;
+    int FoundLines() const { return mark.Count(kFound); }
+    DataDir data;
+    LogMark mark;
 };
 
 enum class Kind { Null, Texture, Sound, Font };

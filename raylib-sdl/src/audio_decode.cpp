@@ -1,0 +1,92 @@
+// audio_decode.cpp -- whole-file decoding of WAV and OGG sounds to the mixer's format.
+//
+// Sounds are short, so they are decoded once at load and converted to stereo
+// float at the mixer rate; playing them is then a plain copy (or a resample
+// when pitched), with no conversion in the audio callback.
+#include <strings.h>
+
+#include <cstring>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "audio_internal.h"
+
+namespace rlsdl {
+
+namespace {
+
+constexpr int kDecodeChunkFrames = 4096;
+
+// A truncated WAV must fail rather than load as a shorter sound; the RIFF size
+// is ignored because some writers get it wrong. An environment setting wins.
+void AskForStrictWav() {
+    static const bool once = SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    (void)once;
+}
+
+}  // namespace
+
+bool HasExtension(const char *path, const char *ext) {
+    const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
+    return dot != nullptr && strcasecmp(dot, ext) == 0;
+}
+
+bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
+                  std::vector<float> *out) {
+    out->clear();
+    SDL_AudioStream *stream =
+        SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, kMixChannels, kMixRate);
+    if (stream == nullptr) return false;
+    bool ok = SDL_AudioStreamPut(stream, data, bytes) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    const int available = ok ? SDL_AudioStreamAvailable(stream) : 0;
+    out->resize(static_cast<size_t>(available) / sizeof(float));
+    if (available > 0) {
+        const int got = SDL_AudioStreamGet(stream, out->data(), available);
+        ok = got >= 0;
+        out->resize(ok ? static_cast<size_t>(got) / sizeof(float) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    out->resize(out->size() - out->size() % kMixChannels);
+    return ok;
+}
+
+bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) {
+    AskForStrictWav();
+    SDL_AudioSpec spec;
+    Uint8 *data = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path, &spec, &data, &bytes) == nullptr) {
+        *why = SDL_GetError();
+        return false;
+    }
+    const bool ok = ConvertToMix(data, static_cast<int>(bytes), spec.format, spec.channels, spec.freq, out);
+    SDL_FreeWAV(data);
+    if (!ok) *why = "cannot convert its sample format";
+    return ok;
+}
+
+bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
+    int error = 0;
+    stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
+    if (vorbis == nullptr) {
+        *why = "not a readable OGG Vorbis file";
+        return false;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    std::vector<float> native;
+    std::vector<float> chunk(static_cast<size_t>(kDecodeChunkFrames) * info.channels);
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, chunk.data(),
+                                                                    static_cast<int>(chunk.size()));
+        if (frames <= 0) break;
+        native.insert(native.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+    }
+    stb_vorbis_close(vorbis);
+    const bool ok = ConvertToMix(native.data(), static_cast<int>(native.size() * sizeof(float)), AUDIO_F32SYS,
+                                 info.channels, static_cast<int>(info.sample_rate), out);
+    if (!ok) *why = "cannot convert its channel layout or rate";
+    return ok;
+}
+
+}  // namespace rlsdl

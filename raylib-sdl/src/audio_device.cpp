@@ -1,0 +1,102 @@
+// audio_device.cpp -- opens SDL's output device and runs the mixer in its callback.
+//
+// The device is opened as 32-bit float stereo at kMixRate with no format
+// changes allowed, so SDL converts for odd hardware and the mixer only ever
+// sees one format. Without a device audio stays off: play calls do nothing and
+// the game runs silent.
+#include <raylib_testhooks.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "audio_internal.h"
+
+using namespace rlsdl;
+
+namespace {
+
+constexpr int kDeviceBufferFrames = 1024;  // ~23 ms per callback
+
+SDL_AudioDeviceID gDevice = 0;  // main thread only
+
+void AudioCallback(void *, Uint8 *stream, int bytes) {
+    float *out = reinterpret_cast<float *>(stream);
+    const int frames = bytes / static_cast<int>(sizeof(float) * kMixChannels);
+    std::lock_guard<std::mutex> lock(MixLock());
+    if (TheMixer().offline) {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+        return;
+    }
+    MixFrames(out, frames);
+}
+
+SDL_AudioDeviceID OpenDevice() {
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kMixChannels;
+    want.samples = kDeviceBufferFrames;
+    want.callback = AudioCallback;
+    SDL_AudioSpec have;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+void InitAudioDevice(void) {
+    if (gDevice != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Warn("audio off, no audio system: %s", SDL_GetError());
+        return;
+    }
+    gDevice = OpenDevice();
+    if (gDevice == 0) {
+        Warn("audio off, cannot open the default output device: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        TheMixer().deviceOpen = true;
+    }
+    SDL_PauseAudioDevice(gDevice, 0);
+}
+
+void CloseAudioDevice(void) {
+    if (gDevice == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        TheMixer().deviceOpen = false;
+        StopEverythingLocked();
+    }
+    // Closing waits for a running callback, which takes the lock: never hold it here.
+    SDL_CloseAudioDevice(gDevice);
+    gDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool IsAudioDeviceReady(void) { return gDevice != 0; }
+
+void SetMasterVolume(float volume) {
+    if (!std::isfinite(volume)) return;
+    std::lock_guard<std::mutex> lock(MixLock());
+    TheMixer().masterVolume = volume < 0.0f ? 0.0f : volume;
+}
+
+void TestAudioOffline(bool on) {
+    std::lock_guard<std::mutex> lock(MixLock());
+    TheMixer().offline = on;
+}
+
+void TestAudioMix(float *out, int frames) {
+    if (out == nullptr || frames <= 0) return;
+    std::lock_guard<std::mutex> lock(MixLock());
+    MixFrames(out, frames);
+}
+
+int TestAudioSampleRate(void) { return kMixRate; }
+
+}  // extern "C"

@@ -1,0 +1,125 @@
+/*
+ * audio_internal.h -- the mixer's shared state: voices, sounds, music streams.
+ *
+ * Threads and the one lock
+ * ------------------------
+ * Two threads touch audio: the game's main thread (every raylib audio call)
+ * and SDL's audio thread (the device callback, which mixes). Everything the
+ * callback reads or writes -- voices, the music rings, play flags, volumes,
+ * the list of loaded sounds and streams -- is guarded by MixLock(). Hold it
+ * only for bookkeeping and mixing; never while decoding or doing file I/O, so
+ * the callback is never kept waiting behind a decoder. Music decoders are
+ * touched by the main thread only and need no lock.
+ */
+#ifndef RAYLIB_SDL_AUDIO_INTERNAL_H
+#define RAYLIB_SDL_AUDIO_INTERNAL_H
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "internal.h"
+
+namespace rlsdl {
+
+constexpr int kMixRate = 44100;     // frames per second, device and every loaded sample
+constexpr int kMixChannels = 2;     // interleaved stereo float
+constexpr int kPoolVoices = 16;     // PlaySoundMulti's voices
+constexpr int kMusicRingFrames = 8192;  // ~186 ms decoded ahead of the mixer per stream
+
+// One playing copy of a sound's samples.
+struct Voice {
+    const struct SoundBuffer *sound = nullptr;  // whose samples; null when idle
+    double position = 0.0;                      // in source frames, fractional under pitch
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool active = false;
+    std::uint64_t startOrder = 0;  // larger = started later
+};
+
+enum class BufferKind { kSound, kMusic };
+
+}  // namespace rlsdl
+
+// The opaque handle raylib.h hands out through AudioStream.buffer.
+struct rAudioBuffer {
+    explicit rAudioBuffer(rlsdl::BufferKind k) : kind(k) {}
+    virtual ~rAudioBuffer() = default;
+    rlsdl::BufferKind kind;
+};
+
+namespace rlsdl {
+
+// A loaded sound: decoded once to the mixer format, plus its own voice.
+struct SoundBuffer : rAudioBuffer {
+    SoundBuffer() : rAudioBuffer(BufferKind::kSound) {}
+    std::vector<float> samples;  // interleaved stereo at kMixRate
+    unsigned frames = 0;
+    float volume = 1.0f;  // guarded: copied into voices when they start
+    float pitch = 1.0f;
+    Voice own;  // PlaySound's voice
+};
+
+// Decodes a music file to stereo float at kMixRate, chunk by chunk.
+class MusicDecoder {
+public:
+    virtual ~MusicDecoder() = default;
+    virtual int Read(float *out, int frames) = 0;  // frames written; fewer only at the end
+    virtual bool Rewind() = 0;                     // back to the first frame
+    virtual unsigned LengthFrames() const = 0;     // whole track at kMixRate
+    virtual int ContextType() const = 0;           // what Music.ctxType reports
+    virtual void *Context() = 0;                   // what Music.ctxData reports
+};
+
+// A music stream: a decoder on the main thread feeding a ring the mixer drains.
+struct MusicBuffer : rAudioBuffer {
+    MusicBuffer() : rAudioBuffer(BufferKind::kMusic), ring(kMusicRingFrames * kMixChannels) {}
+    std::unique_ptr<MusicDecoder> decoder;  // main thread only
+    std::vector<float> scratch;             // main thread only: decode target
+
+    // Guarded by MixLock():
+    std::vector<float> ring;  // kMusicRingFrames stereo frames
+    int ringStart = 0;        // first unplayed frame
+    int ringCount = 0;        // unplayed frames
+    double readFraction = 0;  // sub-frame read position under pitch
+    bool playing = false;
+    bool paused = false;
+    bool ending = false;       // decoder hit the end without looping; stop once drained
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    std::uint64_t framesPlayed = 0;  // source frames consumed since Play
+};
+
+// The mixer's world, all guarded by MixLock().
+struct Mixer {
+    std::vector<SoundBuffer *> sounds;  // every loaded sound (own voices)
+    std::vector<MusicBuffer *> musics;  // every loaded stream
+    Voice pool[kPoolVoices];
+    std::uint64_t nextStartOrder = 1;
+    float masterVolume = 1.0f;
+    bool deviceOpen = false;
+    bool offline = false;  // tests drive the mix; the device callback plays silence
+};
+
+std::mutex &MixLock();  // the audio lock described at the top
+Mixer &TheMixer();      // guarded by MixLock()
+bool AudioLiveLocked();  // something can hear the mix: device open or offline tests
+
+void MixFrames(float *out, int frames);  // caller holds MixLock(); out gets `frames` stereo frames
+void StopVoicesOf(const SoundBuffer *sound);  // caller holds MixLock(): own and pool voices
+void StopEverythingLocked();                  // every voice and stream, e.g. on device close
+
+// Loading: whole files to stereo float at kMixRate. Empty vector + warning on failure.
+bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
+                  std::vector<float> *out);  // any SDL format to the mixer's
+bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
+bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);
+std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why);
+std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why);
+
+bool HasExtension(const char *path, const char *ext);  // case-insensitive ".ext" ending
+
+}  // namespace rlsdl
+
+#endif  // RAYLIB_SDL_AUDIO_INTERNAL_H

@@ -1,0 +1,129 @@
+// audio_mixer.cpp -- sums every playing voice and music stream into one stereo buffer.
+//
+// Voices are resampled by their pitch with linear interpolation: good enough
+// for short effects, and at pitch 1 it reduces to an exact copy, so a sound
+// at volume v comes out at exactly v times its samples.
+#include <algorithm>
+#include <cstring>
+
+#include "audio_internal.h"
+
+namespace rlsdl {
+
+std::mutex &MixLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+Mixer &TheMixer() {
+    static Mixer mixer;
+    return mixer;
+}
+
+bool AudioLiveLocked() { return TheMixer().deviceOpen || TheMixer().offline; }
+
+namespace {
+
+void MixVoice(Voice &voice, float *out, int frames) {
+    const SoundBuffer &sound = *voice.sound;
+    const float *samples = sound.samples.data();
+    const unsigned count = sound.frames;
+    double position = voice.position;
+    for (int f = 0; f < frames; ++f) {
+        const unsigned i = static_cast<unsigned>(position);
+        if (i >= count) break;
+        const unsigned j = i + 1 < count ? i + 1 : i;
+        const float t = static_cast<float>(position - i);
+        const float *a = samples + 2 * i;
+        const float *b = samples + 2 * j;
+        out[2 * f] += (a[0] + (b[0] - a[0]) * t) * voice.volume;
+        out[2 * f + 1] += (a[1] + (b[1] - a[1]) * t) * voice.volume;
+        position += voice.pitch;
+    }
+    voice.position = position;
+    if (static_cast<unsigned>(position) >= count) {
+        voice.active = false;
+        voice.sound = nullptr;
+    }
+}
+
+const float *RingFrame(const MusicBuffer &music, int index) {
+    return music.ring.data() + ((music.ringStart + index) % kMusicRingFrames) * kMixChannels;
+}
+
+// Drains the ring; an empty ring is silence (the game stopped feeding it),
+// unless the decoder already reached the end, in which case the track is over.
+void MixMusic(MusicBuffer &music, float *out, int frames) {
+    double position = music.readFraction;
+    int f = 0;
+    for (; f < frames; ++f) {
+        const int i = static_cast<int>(position);
+        if (i >= music.ringCount) break;
+        const int j = i + 1 < music.ringCount ? i + 1 : i;
+        const float t = static_cast<float>(position - i);
+        const float *a = RingFrame(music, i);
+        const float *b = RingFrame(music, j);
+        out[2 * f] += (a[0] + (b[0] - a[0]) * t) * music.volume;
+        out[2 * f + 1] += (a[1] + (b[1] - a[1]) * t) * music.volume;
+        position += music.pitch;
+    }
+    const int consumed = std::min(static_cast<int>(position), music.ringCount);
+    music.ringStart = (music.ringStart + consumed) % kMusicRingFrames;
+    music.ringCount -= consumed;
+    music.readFraction = music.ringCount > 0 ? position - consumed : 0.0;
+    music.framesPlayed += static_cast<std::uint64_t>(consumed);
+    if (music.ringCount == 0 && music.ending) {
+        music.playing = false;
+        music.ending = false;
+    }
+}
+
+void ApplyMasterAndClip(float *out, int frames, float master) {
+    for (int i = 0; i < frames * kMixChannels; ++i) {
+        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    }
+}
+
+}  // namespace
+
+void MixFrames(float *out, int frames) {
+    std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * kMixChannels);
+    Mixer &mixer = TheMixer();
+    bool anything = false;
+    for (SoundBuffer *sound : mixer.sounds) {
+        if (!sound->own.active) continue;
+        MixVoice(sound->own, out, frames);
+        anything = true;
+    }
+    for (Voice &voice : mixer.pool) {
+        if (!voice.active) continue;
+        MixVoice(voice, out, frames);
+        anything = true;
+    }
+    for (MusicBuffer *music : mixer.musics) {
+        if (!music->playing || music->paused) continue;
+        MixMusic(*music, out, frames);
+        anything = true;
+    }
+    if (anything) ApplyMasterAndClip(out, frames, mixer.masterVolume);
+}
+
+void StopVoicesOf(const SoundBuffer *sound) {
+    for (Voice &voice : TheMixer().pool) {
+        if (voice.sound == sound) voice = Voice{};
+    }
+}
+
+void StopEverythingLocked() {
+    Mixer &mixer = TheMixer();
+    for (SoundBuffer *sound : mixer.sounds) sound->own.active = false;
+    for (Voice &voice : mixer.pool) voice = Voice{};
+    for (MusicBuffer *music : mixer.musics) {
+        music->playing = false;
+        music->ending = false;
+        music->ringCount = 0;
+        music->readFraction = 0;
+    }
+}
+
+}  // namespace rlsdl

@@ -1,0 +1,209 @@
+// audio_music.cpp -- music streams: a decoder fed by UpdateMusicStream, drained by the mixer.
+//
+// Music only plays for as long as the game keeps calling UpdateMusicStream:
+// each call decodes enough to top the stream's ring up (kMusicRingFrames, a
+// few frames of the game's worth), and the mixer plays what is there. When the
+// game stops calling, the ring runs dry and the stream falls silent.
+#include <algorithm>
+#include <cmath>
+
+#include "audio_internal.h"
+
+using namespace rlsdl;
+
+namespace {
+
+MusicBuffer *BufferOf(Music music) {
+    rAudioBuffer *buffer = music.stream.buffer;
+    if (buffer == nullptr || buffer->kind != BufferKind::kMusic) return nullptr;
+    return static_cast<MusicBuffer *>(buffer);
+}
+
+std::unique_ptr<MusicDecoder> OpenMusicFile(const char *path, const char **why) {
+    if (!FileExists(path)) {
+        *why = "file not found";
+        return nullptr;
+    }
+    if (HasExtension(path, ".ogg")) return OpenOggMusic(path, why);
+    if (HasExtension(path, ".xm")) return OpenXmMusic(path, why);
+    *why = "not an OGG or XM file";
+    return nullptr;
+}
+
+// Decodes up to `room` frames into the scratch buffer, starting over at the
+// end of the track when looping. Returns the frames decoded; *ended is set when
+// the track ended without looping (or would loop forever on nothing).
+int DecodeAhead(MusicBuffer &music, int room, bool looping, bool *ended) {
+    float *scratch = music.scratch.data();
+    int got = 0;
+    bool justRewound = false;
+    while (got < room) {
+        const int frames = music.decoder->Read(scratch + got * kMixChannels, room - got);
+        got += frames;
+        if (got == room) break;
+        const bool emptyTrack = frames == 0 && justRewound;
+        if (!looping || emptyTrack || !music.decoder->Rewind()) {
+            *ended = true;
+            break;
+        }
+        justRewound = true;
+    }
+    return got;
+}
+
+void PushToRing(MusicBuffer &music, int frames) {
+    const float *from = music.scratch.data();
+    for (int i = 0; i < frames; ++i) {
+        const int slot = (music.ringStart + music.ringCount) % kMusicRingFrames;
+        music.ring[slot * kMixChannels] = from[i * kMixChannels];
+        music.ring[slot * kMixChannels + 1] = from[i * kMixChannels + 1];
+        ++music.ringCount;
+    }
+}
+
+void ResetPlaybackLocked(MusicBuffer &music) {
+    music.ringStart = 0;
+    music.ringCount = 0;
+    music.readFraction = 0.0;
+    music.ending = false;
+    music.paused = false;
+    music.framesPlayed = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+Music LoadMusicStream(const char *fileName) {
+    Music music = {};
+    const char *why = "no file name";
+    std::unique_ptr<MusicDecoder> decoder = fileName != nullptr ? OpenMusicFile(fileName, &why) : nullptr;
+    if (decoder == nullptr) {
+        Warn("cannot load music %s: %s", fileName != nullptr ? fileName : "(null)", why);
+        return music;
+    }
+    MusicBuffer *buffer = new MusicBuffer;
+    buffer->decoder = std::move(decoder);
+    buffer->scratch.resize(static_cast<size_t>(kMusicRingFrames) * kMixChannels);
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        TheMixer().musics.push_back(buffer);
+    }
+    music.stream.buffer = buffer;
+    music.stream.sampleRate = kMixRate;
+    music.stream.sampleSize = 32;
+    music.stream.channels = kMixChannels;
+    music.frameCount = buffer->decoder->LengthFrames();
+    music.looping = true;
+    music.ctxType = buffer->decoder->ContextType();
+    music.ctxData = buffer->decoder->Context();
+    return music;
+}
+
+void UnloadMusicStream(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        auto &musics = TheMixer().musics;
+        musics.erase(std::remove(musics.begin(), musics.end(), buffer), musics.end());
+    }
+    delete buffer;
+}
+
+void PlayMusicStream(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        if (!AudioLiveLocked()) return;
+        buffer->playing = false;  // the mixer keeps off while the decoder rewinds
+    }
+    buffer->decoder->Rewind();
+    std::lock_guard<std::mutex> lock(MixLock());
+    ResetPlaybackLocked(*buffer);
+    buffer->playing = true;
+}
+
+void UpdateMusicStream(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return;
+    int room = 0;
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        if (!buffer->playing || buffer->paused || buffer->ending) return;
+        room = kMusicRingFrames - buffer->ringCount;
+    }
+    if (room <= 0) return;
+    bool ended = false;
+    const int frames = DecodeAhead(*buffer, room, music.looping, &ended);
+    std::lock_guard<std::mutex> lock(MixLock());
+    PushToRing(*buffer, frames);
+    buffer->ending = ended;
+    if (ended && buffer->ringCount == 0) buffer->playing = false;
+}
+
+void StopMusicStream(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(MixLock());
+        buffer->playing = false;
+        ResetPlaybackLocked(*buffer);
+    }
+    buffer->decoder->Rewind();
+}
+
+void PauseMusicStream(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return;
+    std::lock_guard<std::mutex> lock(MixLock());
+    if (buffer->playing) buffer->paused = true;
+}
+
+void ResumeMusicStream(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return;
+    std::lock_guard<std::mutex> lock(MixLock());
+    buffer->paused = false;
+}
+
+bool IsMusicStreamPlaying(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return false;
+    std::lock_guard<std::mutex> lock(MixLock());
+    return buffer->playing && !buffer->paused;
+}
+
+void SetMusicVolume(Music music, float volume) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr || !std::isfinite(volume)) return;
+    std::lock_guard<std::mutex> lock(MixLock());
+    buffer->volume = volume;
+}
+
+// As with sounds, a pitch of zero or less would stall the stream; it is ignored.
+void SetMusicPitch(Music music, float pitch) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr || !std::isfinite(pitch) || pitch <= 0.0f) return;
+    std::lock_guard<std::mutex> lock(MixLock());
+    buffer->pitch = pitch;
+}
+
+float GetMusicTimeLength(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return 0.0f;
+    return static_cast<float>(buffer->decoder->LengthFrames()) / kMixRate;
+}
+
+// Position within the track: wraps back to 0 each time a looping stream starts over.
+float GetMusicTimePlayed(Music music) {
+    MusicBuffer *buffer = BufferOf(music);
+    if (buffer == nullptr) return 0.0f;
+    const std::uint64_t length = buffer->decoder->LengthFrames();
+    std::lock_guard<std::mutex> lock(MixLock());
+    const std::uint64_t played = length > 0 ? buffer->framesPlayed % length : buffer->framesPlayed;
+    return static_cast<float>(played) / kMixRate;
+}
+
+}  // extern "C"

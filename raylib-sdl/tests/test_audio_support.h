@@ -1,0 +1,188 @@
+// test_audio_support.h -- helpers for the audio tests: a scratch folder, WAV and XM
+// writers, and the offline mix read back as samples.
+#ifndef RAYLIB_SDL_TEST_AUDIO_SUPPORT_H
+#define RAYLIB_SDL_TEST_AUDIO_SUPPORT_H
+
+#include <gtest/gtest.h>
+#include <raylib.h>
+#include <raylib_testhooks.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+constexpr int kGameFrame = 735;  // audio frames per 1/60 s at 44100 Hz
+
+// A fresh folder under /tmp, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char pattern[] = "/tmp/vexmora_audio_XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteBytes(const std::string &path, const std::vector<std::uint8_t> &bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Little-endian byte writer for the file formats below.
+struct Bytes {
+    std::vector<std::uint8_t> data;
+    void U8(unsigned v) { data.push_back(static_cast<std::uint8_t>(v)); }
+    void U16(unsigned v) { U8(v & 0xff), U8((v >> 8) & 0xff); }
+    void U32(unsigned v) { U16(v & 0xffff), U16(v >> 16); }
+    void Text(const std::string &s, size_t width) {
+        for (size_t i = 0; i < width; ++i) U8(i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+    }
+    void Zeros(size_t n) { data.insert(data.end(), n, 0); }
+};
+
+// 16-bit PCM WAV; sample(i) in -1..1 gives every channel's value at frame i.
+inline void WriteWav(const std::string &path, int frames, int rate, int channels,
+                     const std::function<double(int)> &sample) {
+    Bytes b;
+    const unsigned dataBytes = static_cast<unsigned>(frames * channels * 2);
+    b.Text("RIFF", 4), b.U32(36 + dataBytes), b.Text("WAVE", 4);
+    b.Text("fmt ", 4), b.U32(16), b.U16(1), b.U16(channels), b.U32(rate);
+    b.U32(rate * channels * 2), b.U16(channels * 2), b.U16(16);
+    b.Text("data", 4), b.U32(dataBytes);
+    for (int i = 0; i < frames; ++i) {
+        const int value = static_cast<int>(std::lround(sample(i) * 32767.0));
+        for (int c = 0; c < channels; ++c) b.U16(static_cast<unsigned>(value) & 0xffff);
+    }
+    WriteBytes(path, b.data);
+}
+
+// The float value the mixer sees for a 16-bit sample written from `v`.
+inline float AsMixed(double v) { return static_cast<float>(std::lround(v * 32767.0) / 32768.0); }
+
+inline void WriteSineWav(const std::string &path, int frames, double hz, double amplitude) {
+    WriteWav(path, frames, 44100, 1, [=](int i) { return amplitude * std::sin(2 * M_PI * hz * i / 44100.0); });
+}
+
+inline void WriteConstantWav(const std::string &path, int frames, double value) {
+    WriteWav(path, frames, 44100, 1, [=](int) { return value; });
+}
+
+// A two-channel XM module: one pattern of `rows` rows at speed 3 and 150 BPM
+// (50 ms a row), both channels holding a looped sine-cycle instrument from
+// row 0 to the end. It lasts rows * 0.05 s.
+inline std::vector<std::uint8_t> MakeXm(int rows) {
+    Bytes b;
+    b.Text("Extended Module: ", 17), b.Text("audio test", 20), b.U8(0x1a), b.Text("test writer", 20);
+    b.U16(0x0104), b.U32(276);
+    b.U16(1), b.U16(0), b.U16(2), b.U16(1), b.U16(1), b.U16(1), b.U16(3), b.U16(150);
+    b.Zeros(256);  // order table: pattern 0
+    b.U32(9), b.U8(0), b.U16(rows), b.U16(rows * 2 * 5);
+    for (int row = 0; row < rows; ++row) {
+        const bool first = row == 0;
+        b.U8(first ? 49 : 0), b.U8(first ? 1 : 0), b.U8(0), b.U8(0), b.U8(0);  // C-4
+        b.U8(first ? 56 : 0), b.U8(first ? 1 : 0), b.U8(0), b.U8(0), b.U8(0);  // G-4
+    }
+    b.U32(263), b.Text("sine", 22), b.U8(0), b.U16(1), b.U32(40);
+    b.Zeros(96 + 48 + 48 + 2 + 3 + 3 + 2 + 4), b.U16(0), b.Zeros(22);
+    const int sampleLength = 64;
+    b.U32(sampleLength), b.U32(0), b.U32(sampleLength);
+    b.U8(48), b.U8(0), b.U8(1), b.U8(128), b.U8(0), b.U8(0), b.Text("sine", 22);
+    int previous = 0;
+    for (int i = 0; i < sampleLength; ++i) {
+        const int value = static_cast<int>(std::lround(100 * std::sin(2 * M_PI * i / sampleLength)));
+        b.U8(static_cast<unsigned>(value - previous) & 0xff);  // XM stores deltas
+        previous = value;
+    }
+    return b.data;
+}
+
+// The offline mix, read back as interleaved stereo samples.
+inline std::vector<float> Mix(int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    TestAudioMix(out.data(), frames);
+    return out;
+}
+
+// What the game does: one UpdateMusicStream per 1/60 s of audio.
+inline std::vector<float> PlayFrames(Music music, int gameFrames) {
+    std::vector<float> all;
+    for (int i = 0; i < gameFrames; ++i) {
+        UpdateMusicStream(music);
+        const std::vector<float> block = Mix(kGameFrame);
+        all.insert(all.end(), block.begin(), block.end());
+    }
+    return all;
+}
+
+// Frames up to and including the last one with any sample above `floor`.
+inline int AudibleFrames(const std::vector<float> &mix, float floor = 1e-4f) {
+    for (size_t i = mix.size(); i > 0; --i) {
+        if (std::fabs(mix[i - 1]) > floor) return static_cast<int>((i - 1) / 2 + 1);
+    }
+    return 0;
+}
+
+inline float Peak(const std::vector<float> &mix, size_t from = 0, size_t to = SIZE_MAX) {
+    float peak = 0.0f;
+    for (size_t i = from; i < std::min(to, mix.size()); ++i) peak = std::max(peak, std::fabs(mix[i]));
+    return peak;
+}
+
+inline double Rms(const std::vector<float> &mix, size_t from, size_t to) {
+    double sum = 0.0;
+    to = std::min(to, mix.size());
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(mix[i]) * mix[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+// Sign changes of the left channel per second of audio.
+inline double ZeroCrossingsPerSecond(const std::vector<float> &mix, int frames) {
+    int crossings = 0;
+    for (int i = 1; i < frames; ++i) {
+        if ((mix[2 * i - 2] < 0) != (mix[2 * i] < 0)) ++crossings;
+    }
+    return crossings * 44100.0 / frames;
+}
+
+// Everything printed on stdout while `action` runs.
+inline std::string CaptureOutput(const std::function<void()> &action) {
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+inline int CountLines(const std::string &text, const std::string &prefix) {
+    int count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(start, prefix.size(), prefix) == 0) ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+}  // namespace audiotest
+
+#endif  // RAYLIB_SDL_TEST_AUDIO_SUPPORT_H

@@ -1,0 +1,195 @@
+// test_window.cpp -- window life cycle, exit key, fullscreen, sizes and the manual clock.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "layer_window_env.h"
+
+namespace {
+
+// Each exit check runs in a fresh child process (close requests cannot be
+// taken back); the child reports through its exit status.
+class Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(Window, OpensAtTheGameSize) {
+    EXPECT_TRUE(IsWindowReady());
+    EXPECT_FALSE(WindowShouldClose());
+    EXPECT_EQ(GetScreenWidth(), 800);
+    EXPECT_EQ(GetScreenHeight(), 600);
+    EXPECT_EQ(GetRenderWidth(), 800);
+    EXPECT_EQ(GetRenderHeight(), 600);
+    PresentFrame([] { ClearBackground(BLACK); });
+    int w = 0, h = 0;
+    ASSERT_NE(TestLastFrame(&w, &h), nullptr);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
+
+TEST_F(Window, EscapeAsksToClose) {
+    EXPECT_EXIT(
+        {
+            TestKeyDown(KEY_ESCAPE);
+            PresentFrame([] {});
+            std::exit(WindowShouldClose() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Window, SetExitKeyReplacesEscape) {
+    EXPECT_EXIT(
+        {
+            SetExitKey(KEY_Q);
+            TestKeyDown(KEY_ESCAPE);
+            PresentFrame([] {});
+            if (WindowShouldClose()) std::exit(1);
+            TestKeyDown(KEY_Q);
+            PresentFrame([] {});
+            std::exit(WindowShouldClose() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+void UseEverythingWithoutAWindow() {
+    BeginDrawing();
+    ClearBackground(RED);
+    DrawCircle(10, 10, 5, WHITE);
+    DrawRectangleRounded(Rectangle{0, 0, 50, 20}, 1.0f, 8, WHITE);
+    DrawRectangle(0, 0, 5, 5, WHITE);
+    DrawPixel(1, 1, WHITE);
+    DrawLine(0, 0, 9, 9, WHITE);
+    DrawTexture(Texture2D{1, 10, 10, 1, 7}, 0, 0, WHITE);
+    BeginBlendMode(BLEND_SUBTRACT_COLORS);
+    EndBlendMode();
+    ToggleFullscreen();
+    EndDrawing();
+    TestKeyDown(KEY_A);
+    TestMouseMove(5, 5);
+    TestPollInput();
+}
+
+int CheckNoWindow() {
+    if (IsWindowReady()) return 10;
+    if (!WindowShouldClose()) return 11;
+    UseEverythingWithoutAWindow();
+    if (IsKeyDown(KEY_A)) return 12;
+    Image image = GenImageColor(4, 4, RED);
+    Texture2D t = LoadTextureFromImage(image);
+    UnloadImage(image);
+    if (t.id != 0 || t.width != 0) return 13;
+    if (LoadRenderTexture(8, 8).id != 0) return 14;
+    CloseWindow();
+    return 0;
+}
+
+TEST_F(Window, CallsAfterCloseWindowAreHarmless) {
+    EXPECT_EXIT(
+        {
+            CloseWindow();
+            std::exit(CheckNoWindow());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The failure is one warning line, and everything after it stays harmless.
+TEST_F(Window, FailedInitWindowLeavesNoWindow) {
+    EXPECT_EXIT(
+        {
+            CloseWindow();
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            InitWindow(800, 600, "no display");
+            std::exit(CheckNoWindow());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Window, FailedInitWindowPrintsOneWarning) {
+    EXPECT_EXIT(
+        {
+            CloseWindow();
+            unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            ::testing::internal::CaptureStdout();
+            InitWindow(800, 600, "no display");
+            std::string out = ::testing::internal::GetCapturedStdout();
+            std::fprintf(stderr, "[%s]", out.c_str());
+            bool oneLine = out.rfind("WARNING: ", 0) == 0 && out.find('\n') == out.size() - 1;
+            std::exit(oneLine ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The X server resizes asynchronously: present (bounded) until the frame has the size.
+bool PresentUntilSize(int wantW, int wantH) {
+    TestUseRealClock();
+    int w = 0, h = 0;
+    for (int i = 0; i < 200 && !(w == wantW && h == wantH); ++i) {
+        PresentFrame([] { ClearBackground(BLACK); });
+        TestLastFrame(&w, &h);
+        if (w != wantW || h != wantH) WaitTime(0.01);
+    }
+    TestUseManualClock(1.0 / 60.0);
+    return w == wantW && h == wantH;
+}
+
+TEST_F(Window, FullscreenKeepsTheGamePictureAndMouseInGamePixels) {
+    ToggleFullscreen();
+    EXPECT_TRUE(IsWindowFullscreen());
+    PresentUntilSize(1024, 768);
+    EXPECT_EQ(GetScreenWidth(), 800);
+    EXPECT_EQ(GetRenderWidth(), 800);
+    EXPECT_EQ(GetRenderHeight(), 600);
+    int w = 0, h = 0;
+    TestLastFrame(&w, &h);
+    // Fullscreen fills the 1024 x 768 Xvfb screen: window pixels scale by 1.28.
+    if (w == 1024 && h == 768) {
+        TestMouseMove(512, 384);
+        TestPollInput();
+        EXPECT_NEAR(GetMousePosition().x, 400.0f, 1.0f);
+        EXPECT_NEAR(GetMousePosition().y, 300.0f, 1.0f);
+        PresentFrame([] {
+            ClearBackground(BLACK);
+            DrawRectangle(700, 500, 100, 100, RED);  // bottom-right corner of the game
+        });
+        EXPECT_TRUE(SameColor(TestFramePixel(1023, 767), RED));
+        EXPECT_TRUE(SameColor(TestFramePixel(890, 630), BLACK));
+    } else {
+        ADD_FAILURE() << "fullscreen output is " << w << " x " << h;
+    }
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    EXPECT_TRUE(PresentUntilSize(800, 600));
+}
+
+TEST_F(Window, ManualClockSetsFrameTimeAndTime) {
+    TestUseManualClock(1.0 / 60.0);
+    TestSetTime(10.0);
+    EXPECT_DOUBLE_EQ(GetTime(), 10.0);
+    for (int i = 0; i < 3; ++i) PresentFrame([] {});
+    EXPECT_NEAR(GetTime(), 10.05, 1e-9);
+    EXPECT_FLOAT_EQ(GetFrameTime(), 1.0f / 60.0f);
+    EXPECT_EQ(GetFPS(), 60);
+    TestUseManualClock(0.25);
+    PresentFrame([] {});
+    EXPECT_FLOAT_EQ(GetFrameTime(), 0.25f);
+    EXPECT_EQ(GetFPS(), 4);
+    TestAdvanceTime(1.0);
+    WaitTime(0.5);  // moves the manual clock instead of sleeping
+    EXPECT_NEAR(GetTime(), 11.8, 1e-9);
+    TestUseManualClock(1.0 / 60.0);
+}
+
+TEST_F(Window, RealClockCountsFromInitWindow) {
+    TestUseRealClock();
+    double t = GetTime();
+    EXPECT_GE(t, 0.0);
+    EXPECT_LT(t, 600.0);
+    EXPECT_GE(GetTime(), t) << "time never runs backwards";
+    TestUseManualClock(1.0 / 60.0);
+}
+
+}  // namespace

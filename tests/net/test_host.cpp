@@ -1,0 +1,137 @@
+// test_host.cpp -- the versus host on UDP 1945 and the network thread: the
+// lobby's log lines and authority, a taken port, a real ENet client joining
+// and leaving, and the thread stopping at once when the run quits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/globals.h"
+#include "net/Networking.h"
+#include "net_capture.h"
+#include "net_enet_client.h"
+#include "net_http_server.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+const Lines kHostedLines{"Using Network TickRate of 10.000000", "Created a Host, and became an authority."};
+const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.", "Using Network TickRate of 33.000000"};
+
+// The network thread as the boot screen starts it, with a bounded wait for its end.
+class RunningNetThread {
+public:
+    RunningNetThread() : thread([this] { NetThread(); ended = true; }) {}
+    ~RunningNetThread() { Stop(std::chrono::seconds(10)); }
+    // Raises `quitting` and reports whether the thread ended within `limit`.
+    bool Stop(Clock::duration limit) {
+        quitting = true;
+        const Clock::time_point deadline = Clock::now() + limit;
+        while (!ended && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool inTime = ended;
+        if (thread.joinable()) thread.join();
+        quitting = false;
+        return inTime;
+    }
+
+private:
+    std::atomic<bool> ended{false};
+    std::thread thread;
+};
+
+class VersusHost : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("VEXMORA_ECHO_HOST", ("127.0.0.1:" + std::to_string(NetUnusedTcpPort())).c_str(), 1);
+        NetLoggedLines([] { ASSERT_EQ(Networking::getInstance().Init(), 0); });
+    }
+    void TearDown() override {
+        NetLoggedLines([] { Networking::getInstance().DestroyHost(); });
+    }
+    Networking &net = Networking::getInstance();
+};
+
+TEST_F(VersusHost, OpensAndClosesPort1945AgainAndAgain) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(NetLoggedLines([&] { net.Host(); }), kHostedLines) << "round " << round;
+        EXPECT_TRUE(net.GetAuthority());
+        EXPECT_EQ(net_ticrate, 10.0f);
+        EXPECT_FALSE(NetUdpPortHolder(Networking::kPort).Holding()) << "the host holds the port";
+
+        EXPECT_EQ(NetLoggedLines([&] { net.DestroyHost(); }), kDestroyedLines) << "round " << round;
+        EXPECT_FALSE(net.GetAuthority());
+        EXPECT_EQ(net_ticrate, 33.0f);
+        EXPECT_TRUE(NetUdpPortHolder(Networking::kPort).Holding()) << "the port is free again";
+    }
+}
+
+TEST_F(VersusHost, DestroyWithoutAHostDoesNothing) {
+    net_ticrate = 42.0f;
+    EXPECT_TRUE(NetLoggedLines([&] { net.DestroyHost(); }).empty());
+    EXPECT_EQ(net_ticrate, 42.0f);
+    EXPECT_FALSE(net.GetAuthority());
+}
+
+TEST_F(VersusHost, TakenPortFailsWithoutAuthority) {
+    NetUdpPortHolder holder(Networking::kPort);
+    ASSERT_TRUE(holder.Holding());
+    EXPECT_EQ(NetLoggedLines([&] { net.Host(); }),
+              (Lines{"Using Network TickRate of 10.000000", "FAILED TO CREATE HOST!!!"}));
+    EXPECT_FALSE(net.GetAuthority());
+    EXPECT_TRUE(NetLoggedLines([&] { net.DestroyHost(); }).empty());
+}
+
+// Join and leave are both acknowledged by the host, which only happens while
+// the network thread services it; joining logs one line, leaving none.
+TEST_F(VersusHost, ClientJoiningLogsOneLineAndLeavingNone) {
+    NetLoggedLines([&] { net.Host(); });
+    ASSERT_TRUE(net.GetAuthority());
+    const Lines lines = NetLoggedLines([&] {
+        RunningNetThread thread;
+        NetEnetClient client;
+        EXPECT_TRUE(client.Connect(Networking::kPort, 5000));
+        EXPECT_TRUE(client.Disconnect(5000));
+        EXPECT_TRUE(thread.Stop(std::chrono::seconds(5)));
+    });
+    EXPECT_EQ(lines, Lines{"Player connected!"});
+}
+
+TEST_F(VersusHost, SecondClientFindsNoRoom) {
+    NetLoggedLines([&] { net.Host(); });
+    const Lines lines = NetLoggedLines([&] {
+        RunningNetThread thread;
+        NetEnetClient first, second;
+        EXPECT_TRUE(first.Connect(Networking::kPort, 5000));
+        EXPECT_FALSE(second.Connect(Networking::kPort, 300));
+        EXPECT_TRUE(thread.Stop(std::chrono::seconds(5)));
+    });
+    EXPECT_EQ(lines, Lines{"Player connected!"});
+}
+
+// Frame waits up to a second for events; quitting must not wait for that.
+TEST_F(VersusHost, ThreadEndsPromptlyWhenQuittingWhileHosting) {
+    NetLoggedLines([&] { net.Host(); });
+    RunningNetThread thread;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(thread.Stop(std::chrono::milliseconds(500)));
+}
+
+// The lobby closing while the thread services the host: the host goes away
+// under the lock, and the thread carries on idling without it.
+TEST_F(VersusHost, ClosingWhileTheThreadServicesIsSafe) {
+    RunningNetThread thread;
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(NetLoggedLines([&] { net.Host(); }), kHostedLines);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(NetLoggedLines([&] { net.DestroyHost(); }), kDestroyedLines);
+    }
+    EXPECT_TRUE(thread.Stop(std::chrono::seconds(5)));
+}
+
+}  // namespace

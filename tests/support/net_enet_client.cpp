@@ -1,0 +1,62 @@
+// net_enet_client.cpp -- the test-side ENet client and the UDP port holder.
+#include "net_enet_client.h"
+
+#include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+NetEnetClient::NetEnetClient() { host = enet_host_create(nullptr, 1, 1, 0, 0); }
+
+NetEnetClient::~NetEnetClient() {
+    if (host != nullptr) enet_host_destroy(host);
+}
+
+bool NetEnetClient::Connect(unsigned short port, int timeoutMs) {
+    if (host == nullptr) return false;
+    ENetAddress server{};
+    enet_address_set_host_ip(&server, "127.0.0.1");
+    server.port = port;
+    peer = enet_host_connect(host, &server, 1, 0);
+    return peer != nullptr && WaitFor(ENET_EVENT_TYPE_CONNECT, timeoutMs);
+}
+
+bool NetEnetClient::Disconnect(int timeoutMs) {
+    if (peer == nullptr) return false;
+    enet_peer_disconnect(peer, 0);
+    const bool acknowledged = WaitFor(ENET_EVENT_TYPE_DISCONNECT, timeoutMs);
+    peer = nullptr;
+    return acknowledged;
+}
+
+// Services the client in short waits until the event type arrives or time is up.
+bool NetEnetClient::WaitFor(int eventType, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ENetEvent event;
+        const int result = enet_host_service(host, &event, 10);
+        if (result < 0) return false;
+        if (result == 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == eventType) return true;
+    }
+    return false;
+}
+
+NetUdpPortHolder::NetUdpPortHolder(unsigned short port) {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+NetUdpPortHolder::~NetUdpPortHolder() {
+    if (fd >= 0) close(fd);
+}
