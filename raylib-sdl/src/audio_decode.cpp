@@ -3,6 +3,11 @@
 // Sounds are short, so they are decoded once at load and converted to stereo
 // float at the mixer rate; playing them is then a plain copy (or a resample
 // when pitched), with no conversion in the audio callback.
+//
+// SDL 2's audio stream keeps the last few hundred frames inside its resampler
+// even after a flush: a 1 s sound at 22050 Hz comes out 23 ms short. So a
+// rate change gets silence fed in behind the sound, and the result is cut back
+// to the length the sound really has at the mixer rate.
 #include <strings.h>
 
 #include <cstring>
@@ -32,13 +37,23 @@ bool HasExtension(const char *path, const char *ext) {
     return dot != nullptr && strcasecmp(dot, ext) == 0;
 }
 
-bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
-                  std::vector<float> *out) {
+namespace {
+
+// One pass through an SDL_AudioStream to stereo float at `toRate`, with
+// `silentFrames` of float silence fed in behind the data (float input only).
+bool RunStream(const void *data, int bytes, SDL_AudioFormat format, int channels, int fromRate, int toRate,
+               int silentFrames, std::vector<float> *out) {
     out->clear();
-    SDL_AudioStream *stream =
-        SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, kMixChannels, kMixRate);
+    SDL_AudioStream *stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), fromRate, AUDIO_F32SYS,
+                                                 kMixChannels, toRate);
     if (stream == nullptr) return false;
-    bool ok = SDL_AudioStreamPut(stream, data, bytes) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    bool ok = SDL_AudioStreamPut(stream, data, bytes) == 0;
+    if (ok && silentFrames > 0) {
+        const std::vector<float> silence(static_cast<size_t>(silentFrames) * channels, 0.0f);
+        ok =
+            SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sizeof(float))) == 0;
+    }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
     const int available = ok ? SDL_AudioStreamAvailable(stream) : 0;
     out->resize(static_cast<size_t>(available) / sizeof(float));
     if (available > 0) {
@@ -49,6 +64,32 @@ bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int chann
     SDL_FreeAudioStream(stream);
     out->resize(out->size() - out->size() % kMixChannels);
     return ok;
+}
+
+}  // namespace
+
+unsigned FramesAtMixRate(std::uint64_t frames, int rate) {
+    return rate > 0 ? static_cast<unsigned>((frames * kMixRate + static_cast<unsigned>(rate) / 2) /
+                                            static_cast<unsigned>(rate))
+                    : 0;
+}
+
+// Format and channels first, at the file's own rate (exact), then the rate
+// change on float stereo, where silence is plain zeros and can be fed in behind
+// the sound to push its real tail out of the resampler.
+bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
+                  std::vector<float> *out) {
+    if (rate == kMixRate) return RunStream(data, bytes, format, channels, rate, rate, 0, out);
+    std::vector<float> stereo;
+    if (!RunStream(data, bytes, format, channels, rate, rate, 0, &stereo)) return false;
+    const unsigned want = FramesAtMixRate(stereo.size() / kMixChannels, rate);
+    if (!RunStream(stereo.data(), static_cast<int>(stereo.size() * sizeof(float)), AUDIO_F32SYS, kMixChannels,
+                   rate, kMixRate, kResamplerTailFrames, out)) {
+        return false;
+    }
+    if (out->size() > static_cast<size_t>(want) * kMixChannels)
+        out->resize(static_cast<size_t>(want) * kMixChannels);
+    return true;
 }
 
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) {

@@ -27,6 +27,7 @@ constexpr int kMixRate = 44100;     // frames per second, device and every loade
 constexpr int kMixChannels = 2;     // interleaved stereo float
 constexpr int kPoolVoices = 16;     // PlaySoundMulti's voices
 constexpr int kMusicRingFrames = 8192;  // ~186 ms decoded ahead of the mixer per stream
+constexpr int kResamplerTailFrames = 4096;  // silence fed behind a resampled sound (see audio_decode.cpp)
 
 // One playing copy of a sound's samples.
 struct Voice {
@@ -113,6 +114,7 @@ void StopEverythingLocked();                  // every voice and stream, e.g. on
 // Loading: whole files to stereo float at kMixRate. Empty vector + warning on failure.
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
                   std::vector<float> *out);  // any SDL format to the mixer's
+unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at kMixRate
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why);

@@ -21,13 +21,15 @@ constexpr int kXmContext = 2;   // Music.ctxType of an XM stream; ctxData is its
 constexpr int kOggChunkFrames = 2048;
 
 // stb_vorbis at the file's own rate and channels, through an SDL_AudioStream
-// that makes stereo at the mixer rate.
+// that makes stereo at the mixer rate. At the end of the file silence goes in
+// behind the last chunk to push its tail out of SDL's resampler, and reads
+// stop at the track's length, so a loop has neither a gap nor a cut.
 class OggDecoder : public MusicDecoder {
 public:
     OggDecoder(stb_vorbis *vorbis, SDL_AudioStream *convert, const stb_vorbis_info &info)
         : vorbis_(vorbis), convert_(convert), channels_(info.channels) {
-        const double frames = stb_vorbis_stream_length_in_samples(vorbis);
-        length_ = static_cast<unsigned>(frames * kMixRate / info.sample_rate + 0.5);
+        length_ =
+            FramesAtMixRate(stb_vorbis_stream_length_in_samples(vorbis), static_cast<int>(info.sample_rate));
         native_.resize(static_cast<size_t>(kOggChunkFrames) * channels_);
     }
     ~OggDecoder() override {
@@ -39,11 +41,15 @@ public:
         const int wanted = frames * kMixChannels * static_cast<int>(sizeof(float));
         while (!eof_ && SDL_AudioStreamAvailable(convert_) < wanted) DecodeChunk();
         const int got = SDL_AudioStreamGet(convert_, out, wanted);
-        return got > 0 ? got / (kMixChannels * static_cast<int>(sizeof(float))) : 0;
+        unsigned given = got > 0 ? static_cast<unsigned>(got) / (kMixChannels * sizeof(float)) : 0;
+        if (length_ > 0) given = std::min(given, length_ - std::min(produced_, length_));
+        produced_ += given;
+        return static_cast<int>(given);
     }
     bool Rewind() override {
         SDL_AudioStreamClear(convert_);
         eof_ = false;
+        produced_ = 0;
         return stb_vorbis_seek_start(vorbis_) != 0;
     }
     unsigned LengthFrames() const override { return length_; }
@@ -56,6 +62,7 @@ private:
                                                                     static_cast<int>(native_.size()));
         if (frames <= 0) {
             eof_ = true;
+            if (length_ > 0) PutSilence(kResamplerTailFrames);
             SDL_AudioStreamFlush(convert_);
             return;
         }
@@ -63,10 +70,19 @@ private:
         if (SDL_AudioStreamPut(convert_, native_.data(), bytes) != 0) eof_ = true;
     }
 
+    void PutSilence(int frames) {
+        std::fill(native_.begin(), native_.end(), 0.0f);
+        for (int left = frames; left > 0; left -= kOggChunkFrames) {
+            const int chunk = std::min(left, kOggChunkFrames);
+            SDL_AudioStreamPut(convert_, native_.data(), chunk * channels_ * static_cast<int>(sizeof(float)));
+        }
+    }
+
     stb_vorbis *vorbis_;
     SDL_AudioStream *convert_;
     int channels_;
-    unsigned length_ = 0;
+    unsigned length_ = 0;    // 0 when the file does not say; then reads run to the decoder's end
+    unsigned produced_ = 0;  // frames handed out since the last rewind
     bool eof_ = false;
     std::vector<float> native_;
 };
@@ -93,8 +109,8 @@ public:
                 if (ended_ || !RenderTick()) break;
                 continue;
             }
-            const size_t take = std::min(pending_.size() - pendingAt_,
-                                         static_cast<size_t>(frames - got) * kMixChannels);
+            const size_t take =
+                std::min(pending_.size() - pendingAt_, static_cast<size_t>(frames - got) * kMixChannels);
             std::copy_n(pending_.begin() + static_cast<long>(pendingAt_), take, out + got * kMixChannels);
             pendingAt_ += take;
             got += static_cast<int>(take / kMixChannels);
@@ -147,9 +163,9 @@ std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why) {
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    SDL_AudioStream *convert = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels),
-                                                  static_cast<int>(info.sample_rate), AUDIO_F32SYS,
-                                                  kMixChannels, kMixRate);
+    SDL_AudioStream *convert =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels),
+                           static_cast<int>(info.sample_rate), AUDIO_F32SYS, kMixChannels, kMixRate);
     if (convert == nullptr) {
         stb_vorbis_close(vorbis);
         *why = "cannot convert its channel layout or rate";
