@@ -108,6 +108,7 @@ bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) 
 }
 
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
+    if (!OggFileIsWhole(path, why)) return false;
     int error = 0;
     stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
     if (vorbis == nullptr) {

@@ -122,6 +122,10 @@ std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why);
 
 bool HasExtension(const char *path, const char *ext);  // case-insensitive ".ext" ending
 
+// Whole-file checks before decoding (audio_checks.cpp): false + *why for a file cut short.
+bool OggFileIsWhole(const char *path, const char **why);  // every page complete, the last one ends the stream
+bool XmFileIsWhole(const char *path, const char **why);   // patterns and samples all inside the file
+
 }  // namespace rlsdl
 
 #endif  // RAYLIB_SDL_AUDIO_INTERNAL_H

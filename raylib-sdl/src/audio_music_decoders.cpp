@@ -156,6 +156,7 @@ private:
 }  // namespace
 
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why) {
+    if (!OggFileIsWhole(path, why)) return nullptr;
     int error = 0;
     stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
     if (vorbis == nullptr) {
@@ -175,6 +176,7 @@ std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why) {
 }
 
 std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why) {
+    if (!XmFileIsWhole(path, why)) return nullptr;
     xmp_context context = xmp_create_context();
     if (context == nullptr) {
         *why = "out of memory";
