@@ -224,8 +224,10 @@ TEST_F(EnemyTest, FlipsSpritesEveryThirtyFrames) {
     Enemy e;
     const int x = (int)e.GetPosition().x;
     std::string shown;
+    // The game's age stays 0, so the enemy falls 70/60 px a frame: over 92
+    // frames its 301-px sprite (top edge from -250.5) still covers row 5.
     for (int frame = 0; frame < 92; ++frame) {
-        gameplaytimestamp = GetTime() + 1000.0;  // a negative age: the step stays below zero... keep it still
+        gameplaytimestamp = GetTime();
         Act(e);
         Color c = TestFramePixel(x, 5);
         shown += Same(c, kEnemyColour) ? '1' : Same(c, kEnemy2Colour) ? '2' : '?';

@@ -176,6 +176,7 @@ protected:
         return TestFramePixel(static_cast<int>(400.0f - width * 0.5f) + 1, y + 27);
     }
 
+    DataDir data;  // first: the menu and the reference recording read data/ from the cwd
     ScreensEchoServer echo;
     std::vector<Block> reference;
 };
