@@ -32,6 +32,12 @@ bool NetEnetClient::Disconnect(int timeoutMs) {
 }
 
 // Services the client in short waits until the event type arrives or time is up.
+// ENet hands out an event as soon as it reads it, before it sends the
+// acknowledgement: for a connect, that acknowledgement is what completes the
+// server's half of the handshake. A real client keeps servicing and sends it
+// on its next turn; the tests often do something else next (disconnect, which
+// throws queued acknowledgements away, or service another client), so the
+// acknowledgement goes out at once here.
 bool NetEnetClient::WaitFor(int eventType, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -40,7 +46,10 @@ bool NetEnetClient::WaitFor(int eventType, int timeoutMs) {
         if (result < 0) return false;
         if (result == 0) continue;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (event.type == eventType) return true;
+        if (event.type == eventType) {
+            enet_host_flush(host);
+            return true;
+        }
     }
     return false;
 }
