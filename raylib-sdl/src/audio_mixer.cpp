@@ -10,14 +10,18 @@
 
 namespace rlsdl {
 
+// The lock and the mixer are never destroyed. A program that ends without
+// CloseAudioDevice (the game does) keeps SDL's audio thread running through
+// the exit handlers, and that thread mixes from here until the process is
+// gone: destroyed statics would hand it freed voice and stream lists.
 std::mutex &MixLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex *lock = new std::mutex;
+    return *lock;
 }
 
 Mixer &TheMixer() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer *mixer = new Mixer;
+    return *mixer;
 }
 
 bool AudioLiveLocked() { return TheMixer().deviceOpen || TheMixer().offline; }
