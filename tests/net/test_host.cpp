@@ -3,6 +3,7 @@
 // and leaving, and the thread stopping at once when the run quits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -114,12 +115,36 @@ TEST_F(VersusHost, SecondClientFindsNoRoom) {
     EXPECT_EQ(lines, Lines{"Player connected!"});
 }
 
-// Frame waits up to a second for events; quitting must not wait for that.
+// Frame waits up to a second for events; quitting must not wait for that:
+// a run that quits while hosting ends within 200 ms of the close request.
 TEST_F(VersusHost, ThreadEndsPromptlyWhenQuittingWhileHosting) {
     NetLoggedLines([&] { net.Host(); });
     RunningNetThread thread;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(thread.Stop(std::chrono::milliseconds(500)));
+    EXPECT_TRUE(thread.Stop(std::chrono::milliseconds(200)));
+}
+
+// Leaving the lobby happens inside one frame of the main thread: DestroyHost
+// must not wait behind the thread's one-second service wait, with or without
+// a peer keeping the host busy.
+TEST_F(VersusHost, LeavingTheLobbyCostsLessThanAFrame) {
+    RunningNetThread thread;
+    Clock::duration longest{};
+    for (int round = 0; round < 10; ++round) {
+        NetLoggedLines([&] { net.Host(); });
+        ASSERT_TRUE(net.GetAuthority());
+        NetEnetClient client;
+        if (round % 2 == 1) EXPECT_TRUE(client.Connect(Networking::kPort, 5000)) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the thread is inside Frame by now
+        NetLoggedLines([&] {
+            const Clock::time_point start = Clock::now();
+            net.DestroyHost();
+            longest = std::max(longest, Clock::now() - start);
+        });
+    }
+    EXPECT_LT(longest, std::chrono::milliseconds(16))
+        << std::chrono::duration_cast<std::chrono::microseconds>(longest).count() << " us";
+    EXPECT_TRUE(thread.Stop(std::chrono::seconds(5)));
 }
 
 // The lobby closing while the thread services the host: the host goes away

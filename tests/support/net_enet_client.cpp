@@ -54,6 +54,30 @@ bool NetEnetClient::WaitFor(int eventType, int timeoutMs) {
     return false;
 }
 
+NetEnetServer::NetEnetServer(unsigned short port) {
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    host = enet_host_create(&address, 4, 2, 0, 0);
+    if (host != nullptr) worker = std::thread([this] { Serve(); });
+}
+
+NetEnetServer::~NetEnetServer() {
+    stopping = true;
+    if (worker.joinable()) worker.join();
+    if (host != nullptr) enet_host_destroy(host);
+}
+
+void NetEnetServer::Serve() {
+    while (!stopping) {
+        ENetEvent event;
+        const int result = enet_host_service(host, &event, 10);
+        if (result <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) ++connects;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+}
+
 NetUdpPortHolder::NetUdpPortHolder(unsigned short port) {
     fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};

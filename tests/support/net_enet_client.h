@@ -1,7 +1,11 @@
-// net_enet_client.h -- a real ENet client on 127.0.0.1 for network tests, and
-// a plain UDP socket that holds a port so that nobody else can bind it.
+// net_enet_client.h -- a real ENet client on 127.0.0.1 for network tests, a
+// small ENet server for the game's client side to reach, and a plain UDP
+// socket that holds a port so that nobody else can bind it.
 // ENet must have been initialised (Networking::Init does it).
 #pragma once
+
+#include <atomic>
+#include <thread>
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -22,6 +26,27 @@ private:
 
     ENetHost *host = nullptr;
     ENetPeer *peer = nullptr;
+};
+
+// A test-side ENet server on 0.0.0.0:port, serviced by its own thread, for
+// the game's client side (Networking::Connect) to connect to.
+class NetEnetServer {
+public:
+    explicit NetEnetServer(unsigned short port);
+    ~NetEnetServer();                             // stops the thread, closes the host
+    bool Listening() const { return host != nullptr; }
+    int Connects() const { return connects; }     // connect events seen so far
+
+    NetEnetServer(const NetEnetServer &) = delete;
+    NetEnetServer &operator=(const NetEnetServer &) = delete;
+
+private:
+    void Serve();
+
+    ENetHost *host = nullptr;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> connects{0};
+    std::thread worker;
 };
 
 class NetUdpPortHolder {
