@@ -69,6 +69,16 @@ void DrawTriangles(const std::vector<SDL_Vertex> &vertices, Color c) {
     SDL_RenderGeometry(R(), nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
+// The window shows the game picture with bars around it (fullscreen on a
+// display of another shape).
+bool Letterboxed() {
+    const rlsdl::Window &w = rlsdl::Win();
+    if (!w.fullscreen) return false;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(R(), &outW, &outH);
+    return static_cast<long>(outW) * w.height != static_cast<long>(outH) * w.width;
+}
+
 }  // namespace
 
 namespace rlsdl {
@@ -112,8 +122,18 @@ void EndTextureMode(void) { rlsdl::SetTargetTexture(nullptr); }
 void BeginBlendMode(int mode) { D().blendMode = mode == BLEND_SUBTRACT_COLORS ? mode : BLEND_ALPHA; }
 void EndBlendMode(void) { D().blendMode = BLEND_ALPHA; }
 
+// SDL's clear covers the whole output, letterbox bars included: bars stay
+// black and only the game's picture takes the colour.
 void ClearBackground(Color color) {
     if (!rlsdl::Ready()) return;
+    if (D().target == nullptr && Letterboxed()) {
+        SDL_SetRenderDrawColor(R(), 0, 0, 0, 255);
+        SDL_RenderClear(R());
+        SDL_SetRenderDrawColor(R(), color.r, color.g, color.b, color.a);
+        SDL_SetRenderDrawBlendMode(R(), SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(R(), nullptr);
+        return;
+    }
     SDL_SetRenderDrawColor(R(), color.r, color.g, color.b, color.a);
     SDL_RenderClear(R());
 }

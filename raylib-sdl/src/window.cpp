@@ -1,4 +1,4 @@
-// window.cpp -- the window, the renderer, fullscreen and the frame bracket.
+// window.cpp -- the window, the renderer and the frame bracket (fullscreen: fullscreen.cpp).
 #include <time.h>
 
 #include <cstdarg>
@@ -115,17 +115,6 @@ bool WindowShouldClose(void) {
 }
 
 bool IsWindowFullscreen(void) { return Win().fullscreen; }
-
-void ToggleFullscreen(void) {
-    Window &w = Win();
-    if (!Ready()) return;
-    Uint32 flags = w.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(w.window, flags) != 0) {
-        Warn("WINDOW: could not switch fullscreen: %s", SDL_GetError());
-        return;
-    }
-    w.fullscreen = !w.fullscreen;
-}
 
 int GetScreenWidth(void) { return Win().width; }
 int GetScreenHeight(void) { return Win().height; }

@@ -1,4 +1,5 @@
 // test_window.cpp -- window life cycle, exit key, fullscreen, sizes and the manual clock.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,43 +124,71 @@ TEST_F(Window, FailedInitWindowPrintsOneWarning) {
         ::testing::ExitedWithCode(0), "");
 }
 
-// The X server resizes asynchronously: present (bounded) until the frame has the size.
+// The X server resizes asynchronously: present (bounded) until the frame has
+// the wanted size, or any size but 800 x 600 when want is 0 x 0.
 bool PresentUntilSize(int wantW, int wantH) {
     TestUseRealClock();
+    auto done = [&](int w, int h) {
+        return wantW == 0 ? w > 0 && !(w == 800 && h == 600) : w == wantW && h == wantH;
+    };
     int w = 0, h = 0;
-    for (int i = 0; i < 200 && !(w == wantW && h == wantH); ++i) {
+    for (int i = 0; i < 300 && !done(w, h); ++i) {
         PresentFrame([] { ClearBackground(BLACK); });
         TestLastFrame(&w, &h);
-        if (w != wantW || h != wantH) WaitTime(0.01);
+        if (!done(w, h)) WaitTime(0.01);
     }
     TestUseManualClock(1.0 / 60.0);
-    return w == wantW && h == wantH;
+    return done(w, h);
+}
+
+// Where game pixels land on a display of any size: scaled to fit, centred.
+struct Fit {
+    double scale, left, top;
+    int X(double gameX) const { return static_cast<int>(left + gameX * scale); }
+    int Y(double gameY) const { return static_cast<int>(top + gameY * scale); }
+};
+
+Fit FitOnto(int w, int h) {
+    double scale = std::min(w / 800.0, h / 600.0);
+    return Fit{scale, (w - 800 * scale) / 2, (h - 600 * scale) / 2};
 }
 
 TEST_F(Window, FullscreenKeepsTheGamePictureAndMouseInGamePixels) {
     ToggleFullscreen();
     EXPECT_TRUE(IsWindowFullscreen());
-    PresentUntilSize(1024, 768);
+    ASSERT_TRUE(PresentUntilSize(0, 0)) << "the window never grew";
     EXPECT_EQ(GetScreenWidth(), 800);
     EXPECT_EQ(GetRenderWidth(), 800);
     EXPECT_EQ(GetRenderHeight(), 600);
     int w = 0, h = 0;
     TestLastFrame(&w, &h);
-    // Fullscreen fills the 1024 x 768 Xvfb screen: window pixels scale by 1.28.
-    if (w == 1024 && h == 768) {
-        TestMouseMove(512, 384);
-        TestPollInput();
-        EXPECT_NEAR(GetMousePosition().x, 400.0f, 1.0f);
-        EXPECT_NEAR(GetMousePosition().y, 300.0f, 1.0f);
-        PresentFrame([] {
-            ClearBackground(BLACK);
-            DrawRectangle(700, 500, 100, 100, RED);  // bottom-right corner of the game
-        });
-        EXPECT_TRUE(SameColor(TestFramePixel(1023, 767), RED));
-        EXPECT_TRUE(SameColor(TestFramePixel(890, 630), BLACK));
-    } else {
-        ADD_FAILURE() << "fullscreen output is " << w << " x " << h;
+    Fit fit = FitOnto(w, h);
+
+    TestMouseMove(w / 2, h / 2);
+    TestPollInput();
+    EXPECT_NEAR(GetMousePosition().x, 400.0f, 1.0f);
+    EXPECT_NEAR(GetMousePosition().y, 300.0f, 1.0f);
+    TestMouseMove(fit.X(700.5), fit.Y(500.5));
+    TestPollInput();
+    EXPECT_NEAR(GetMousePosition().x, 700.0f, 1.0f);
+    EXPECT_NEAR(GetMousePosition().y, 500.0f, 1.0f);
+
+    PresentFrame([] {
+        ClearBackground(BLUE);
+        DrawRectangle(700, 500, 100, 100, RED);  // bottom-right corner of the game
+    });
+    EXPECT_TRUE(SameColor(TestFramePixel(fit.X(799.5), fit.Y(599.5)), RED));
+    EXPECT_TRUE(SameColor(TestFramePixel(fit.X(700.5), fit.Y(500.5)), RED));
+    EXPECT_TRUE(SameColor(TestFramePixel(fit.X(699), fit.Y(499)), BLUE));
+    EXPECT_TRUE(SameColor(TestFramePixel(fit.X(0.5), fit.Y(0.5)), BLUE));
+    // Letterbox bars, where the display's shape leaves any, stay black.
+    if (fit.top >= 1) {
+        EXPECT_TRUE(SameColor(TestFramePixel(w / 2, 0), BLACK));
     }
+    if (fit.left >= 1) {
+        EXPECT_TRUE(SameColor(TestFramePixel(0, h / 2), BLACK));
+    }
+
     ToggleFullscreen();
     EXPECT_FALSE(IsWindowFullscreen());
     EXPECT_TRUE(PresentUntilSize(800, 600));
