@@ -24,8 +24,8 @@ void TestAdvanceTime(double seconds);          // move GetTime() forward (manual
 // Input: queued as SDL events, seen after the next EndDrawing's poll -----------
 void TestKeyDown(int key);                     // press a raylib key code
 void TestKeyUp(int key);                       // release a raylib key code
-void TestMouseMove(int x, int y);              // move the mouse, window pixels
-void TestMouseButton(int button, bool down);   // press or release a mouse button
+void TestMouseMove(int x, int y);              // move the mouse, window pixels (from then on the real pointer is ignored)
+void TestMouseButton(int button, bool down);   // press or release a mouse button (likewise)
 void TestPollInput(void);                      // process queued events now, as EndDrawing does
 void TestReleaseAllInput(void);                // release every key and button
 

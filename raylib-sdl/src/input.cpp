@@ -10,6 +10,8 @@ namespace {
 constexpr int kKeyCount = 512;
 constexpr int kQueueSize = 16;  // keys pressed in one frame beyond this are dropped
 constexpr int kButtonCount = 3;
+// Mouse id carried by injected mouse events, so they can be told from real ones.
+constexpr Uint32 kInjectedMouse = 0x7E570001u;
 
 struct InputState {
     bool keys[kKeyCount] = {};
@@ -21,6 +23,11 @@ struct InputState {
     bool previousButtons[kButtonCount] = {};
     float mouseX = 0.0f;
     float mouseY = 0.0f;
+    // Once a test injects mouse input, the real pointer is ignored: the X
+    // server reports it whenever a window is mapped under it or loses it
+    // (the window's own first frames, other test programs on the same
+    // display), which would overwrite the injected position at random.
+    bool injectedMouse = false;
 };
 
 InputState &In() {
@@ -59,7 +66,16 @@ void OnKey(const SDL_KeyboardEvent &e, bool down) {
     if (key == rlsdl::Win().exitKey) rlsdl::Win().closeRequested = true;
 }
 
+bool Ignored(Uint32 mouseId) { return In().injectedMouse && mouseId != kInjectedMouse; }
+
+void OnMotion(const SDL_MouseMotionEvent &e) {
+    if (Ignored(e.which)) return;
+    In().mouseX = static_cast<float>(e.x);
+    In().mouseY = static_cast<float>(e.y);
+}
+
 void OnButton(const SDL_MouseButtonEvent &e, bool down) {
+    if (Ignored(e.which)) return;
     int button = ButtonFromSdl(e.button);
     if (ValidButton(button)) In().buttons[button] = down;
 }
@@ -109,10 +125,7 @@ void InputHandleEvent(const SDL_Event &e) {
         case SDL_WINDOWEVENT: OnWindow(e.window); break;
         case SDL_KEYDOWN: OnKey(e.key, true); break;
         case SDL_KEYUP: OnKey(e.key, false); break;
-        case SDL_MOUSEMOTION:
-            In().mouseX = static_cast<float>(e.motion.x);
-            In().mouseY = static_cast<float>(e.motion.y);
-            break;
+        case SDL_MOUSEMOTION: OnMotion(e.motion); break;
         case SDL_MOUSEBUTTONDOWN: OnButton(e.button, true); break;
         case SDL_MOUSEBUTTONUP: OnButton(e.button, false); break;
         default: break;
@@ -127,10 +140,11 @@ void PollEvents() {
 
 void InputReset() {
     InputState &in = In();
-    float x = in.mouseX, y = in.mouseY;
-    in = InputState{};
-    in.mouseX = x;
-    in.mouseY = y;
+    InputState fresh;
+    fresh.mouseX = in.mouseX;
+    fresh.mouseY = in.mouseY;
+    fresh.injectedMouse = in.injectedMouse;
+    in = fresh;
 }
 
 }  // namespace rlsdl
@@ -169,9 +183,11 @@ void TestKeyUp(int key) { PushKey(key, false); }
 void TestMouseMove(int x, int y) {
     if (!rlsdl::Ready()) return;
     SDL_Event e;
+    In().injectedMouse = true;
     SDL_zero(e);
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = WindowId();
+    e.motion.which = kInjectedMouse;
     e.motion.x = x;
     e.motion.y = y;
     SDL_PushEvent(&e);
@@ -180,9 +196,11 @@ void TestMouseMove(int x, int y) {
 void TestMouseButton(int button, bool down) {
     if (!rlsdl::Ready() || !ValidButton(button)) return;
     SDL_Event e;
+    In().injectedMouse = true;
     SDL_zero(e);
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = WindowId();
+    e.button.which = kInjectedMouse;
     e.button.button = SdlFromButton(button);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "layer_window_env.h"
 
 namespace {
@@ -130,15 +132,30 @@ bool WaitForKey(int key, bool down) {
     return false;
 }
 
+// Other test programs may share the X display and take the focus at any time,
+// so the keys are sent to this program's own window (found by its process id)
+// rather than to whichever window has the focus.
+std::string OwnWindow() {
+    std::string command = "xdotool search --pid " + std::to_string(getpid()) + " 2>/dev/null";
+    std::string id;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, p)) id = line;
+        pclose(p);
+    }
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
+
 TEST_F(Input, RealXKeysMapToRaylibCodes) {
     if (!HaveXdotool()) GTEST_SKIP() << "xdotool not installed";
     TestUseRealClock();  // WaitTime must really wait for the X server here
-    Xdotool("search --name \"layer test\" windowactivate --sync");
-    Xdotool("search --name \"layer test\" windowfocus --sync");
+    std::string window = OwnWindow();
+    ASSERT_NE(window, "") << "own window not found";
     for (const XKey &k : kXKeys) {
-        ASSERT_TRUE(Xdotool(std::string("keydown ") + k.keysym)) << k.keysym;
+        ASSERT_TRUE(Xdotool("keydown --window " + window + " " + k.keysym)) << k.keysym;
         EXPECT_TRUE(WaitForKey(k.key, true)) << k.keysym << " should be raylib key " << k.key;
-        ASSERT_TRUE(Xdotool(std::string("keyup ") + k.keysym)) << k.keysym;
+        ASSERT_TRUE(Xdotool("keyup --window " + window + " " + k.keysym)) << k.keysym;
         EXPECT_TRUE(WaitForKey(k.key, false)) << k.keysym;
     }
     TestUseManualClock(1.0 / 60.0);
