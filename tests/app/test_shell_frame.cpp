@@ -74,6 +74,7 @@ TEST_F(ShellFrameTest, ChordTogglesOncePerPress) {
     EXPECT_EQ(TogglesOver(10), 1) << "pressed again toggles again";
     Release(KEY_LEFT_ALT);
     Release(KEY_ENTER);
+    EXPECT_EQ(TogglesOver(2), 0) << "frames with the chord released reset the latch";
     // Enter first, then Alt: order does not matter.
     Press(KEY_ENTER);
     Press(KEY_LEFT_ALT);
