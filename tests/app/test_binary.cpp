@@ -37,6 +37,19 @@ TEST(Binary, WithoutDataItLogsOneLineAndExitsWithOne) {
     EXPECT_EQ(dir.LogLines(), std::vector<std::string>{"Error! Game Data Not Found!"});
 }
 
+// Pointed at a display that does not exist, any attempt to open a window or
+// the audio device would print a warning; without data/ there is none.
+TEST(Binary, WithoutDataItNeverTriesToOpenAWindow) {
+    ScratchDir dir;
+    std::vector<std::string> env = kEnv;
+    env.push_back("DISPLAY=:4242");
+    GameProcess game(dir.path(), env);
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(10, &status));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(game.Stdout(), "Error! Game Data Not Found!\n");
+}
+
 TEST(Binary, EscapeEndsANormalRunWithBothBanners) {
     ScratchDir dir;
     dir.LinkData();
