@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -16,6 +15,7 @@
 #include "net_capture.h"
 #include "net_enet_client.h"
 #include "net_http_server.h"
+#include "net_thread.h"
 
 namespace {
 
@@ -24,27 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 const Lines kHostedLines{"Using Network TickRate of 10.000000", "Created a Host, and became an authority."};
 const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.", "Using Network TickRate of 33.000000"};
-
-// The network thread as the boot screen starts it, with a bounded wait for its end.
-class RunningNetThread {
-public:
-    RunningNetThread() : thread([this] { NetThread(); ended = true; }) {}
-    ~RunningNetThread() { Stop(std::chrono::seconds(10)); }
-    // Raises `quitting` and reports whether the thread ended within `limit`.
-    bool Stop(Clock::duration limit) {
-        quitting = true;
-        const Clock::time_point deadline = Clock::now() + limit;
-        while (!ended && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const bool inTime = ended;
-        if (thread.joinable()) thread.join();
-        quitting = false;
-        return inTime;
-    }
-
-private:
-    std::atomic<bool> ended{false};
-    std::thread thread;
-};
 
 class VersusHost : public testing::Test {
 protected:
@@ -94,7 +73,7 @@ TEST_F(VersusHost, ClientJoiningLogsOneLineAndLeavingNone) {
     NetLoggedLines([&] { net.Host(); });
     ASSERT_TRUE(net.GetAuthority());
     const Lines lines = NetLoggedLines([&] {
-        RunningNetThread thread;
+        NetRunningThread thread;
         NetEnetClient client;
         EXPECT_TRUE(client.Connect(Networking::kPort, 5000));
         EXPECT_TRUE(client.Disconnect(5000));
@@ -106,7 +85,7 @@ TEST_F(VersusHost, ClientJoiningLogsOneLineAndLeavingNone) {
 TEST_F(VersusHost, SecondClientFindsNoRoom) {
     NetLoggedLines([&] { net.Host(); });
     const Lines lines = NetLoggedLines([&] {
-        RunningNetThread thread;
+        NetRunningThread thread;
         NetEnetClient first, second;
         EXPECT_TRUE(first.Connect(Networking::kPort, 5000));
         EXPECT_FALSE(second.Connect(Networking::kPort, 300));
@@ -119,7 +98,7 @@ TEST_F(VersusHost, SecondClientFindsNoRoom) {
 // a run that quits while hosting ends within 200 ms of the close request.
 TEST_F(VersusHost, ThreadEndsPromptlyWhenQuittingWhileHosting) {
     NetLoggedLines([&] { net.Host(); });
-    RunningNetThread thread;
+    NetRunningThread thread;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(thread.Stop(std::chrono::milliseconds(200)));
 }
@@ -128,13 +107,15 @@ TEST_F(VersusHost, ThreadEndsPromptlyWhenQuittingWhileHosting) {
 // must not wait behind the thread's one-second service wait, with or without
 // a peer keeping the host busy.
 TEST_F(VersusHost, LeavingTheLobbyCostsLessThanAFrame) {
-    RunningNetThread thread;
+    NetRunningThread thread;
     Clock::duration longest{};
     for (int round = 0; round < 10; ++round) {
         NetLoggedLines([&] { net.Host(); });
         ASSERT_TRUE(net.GetAuthority());
         NetEnetClient client;
-        if (round % 2 == 1) EXPECT_TRUE(client.Connect(Networking::kPort, 5000)) << "round " << round;
+        if (round % 2 == 1) {
+            EXPECT_TRUE(client.Connect(Networking::kPort, 5000)) << "round " << round;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the thread is inside Frame by now
         NetLoggedLines([&] {
             const Clock::time_point start = Clock::now();
@@ -150,7 +131,7 @@ TEST_F(VersusHost, LeavingTheLobbyCostsLessThanAFrame) {
 // The lobby closing while the thread services the host: the host goes away
 // under the lock, and the thread carries on idling without it.
 TEST_F(VersusHost, ClosingWhileTheThreadServicesIsSafe) {
-    RunningNetThread thread;
+    NetRunningThread thread;
     for (int round = 0; round < 5; ++round) {
         EXPECT_EQ(NetLoggedLines([&] { net.Host(); }), kHostedLines);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

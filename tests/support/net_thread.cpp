@@ -1,0 +1,25 @@
+// net_thread.cpp -- the network thread started and stopped by a test.
+#include "net_thread.h"
+
+#include "app/globals.h"
+#include "net/Networking.h"
+
+NetRunningThread::NetRunningThread()
+    : thread([this] {
+          NetThread();
+          ended = true;
+      }) {}
+
+NetRunningThread::~NetRunningThread() { Stop(std::chrono::seconds(10)); }
+
+bool NetRunningThread::Stop(std::chrono::steady_clock::duration limit) {
+    quitting = true;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool inTime = ended;
+    if (thread.joinable()) thread.join();
+    quitting = false;
+    return inTime;
+}

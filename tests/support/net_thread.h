@@ -1,0 +1,25 @@
+// net_thread.h -- the network thread as the boot screen starts it, for tests:
+// NetThread() on a std::thread, and a stop that raises `quitting` and tells
+// whether the thread ended in time.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+class NetRunningThread {
+public:
+    NetRunningThread();                            // starts NetThread()
+    ~NetRunningThread();                           // stops it (waits up to 10 s)
+
+    // Raises `quitting`, waits up to `limit` for the thread's end, joins it
+    // either way and lowers `quitting` again. True when it ended in time.
+    bool Stop(std::chrono::steady_clock::duration limit);
+
+    NetRunningThread(const NetRunningThread &) = delete;
+    NetRunningThread &operator=(const NetRunningThread &) = delete;
+
+private:
+    std::atomic<bool> ended{false};
+    std::thread thread;
+};
