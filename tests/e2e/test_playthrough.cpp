@@ -1,0 +1,271 @@
+// test_playthrough.cpp -- the real game binary, played through its window
+// with X input the way a player would: boot, skip the credits, open the
+// multiplayer page and the versus lobby (a real client joins), go back, start
+// a game, lose it by standing still, read the game-over screen, return to the
+// menu, press Escape. Judged by the log, line by line, by screenshots at every
+// screen, by the high-score file and by the exit status. Then the two ways a
+// run ends early: no data directory, and one required file missing.
+//
+// Screenshots come from the game itself (VEXMORA_SCREENSHOT_DIR, every 15th
+// presented frame), since no X capture tool is installed; the ones looked at
+// are kept in <build>/e2e-shots/.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_support.h"
+#include "e2e_checks.h"
+#include "e2e_player.h"
+#include "e2e_shots.h"
+#include "net_enet_client.h"
+#include "screens_echo_server.h"
+
+namespace {
+
+// Every wait takes what it needs but never more than is left of one budget,
+// so a hung game fails the test instead of hanging it.
+class Budget {
+public:
+    explicit Budget(double seconds) : total(seconds) {}
+    double Left(double wanted) const {
+        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::max(0.0, std::min(wanted, total - used));
+    }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double total;
+};
+
+// One expected log line: the whole text, or only its start where the rest
+// depends on the build (date, library version, commit).
+struct LogLine {
+    std::string text;
+    bool prefix = false;
+};
+
+const LogLine kNewLog{"=========== New Log =============="};
+const LogLine kEndLog{"=========== End of Log =============="};
+const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
+const std::vector<LogLine> kDataCheck = {
+    {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
+
+std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts) {
+    std::vector<LogLine> all;
+    for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// "" when the log is exactly the expected lines, else the first difference.
+std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected) {
+    for (size_t i = 0; i < std::max(log.size(), expected.size()); ++i) {
+        const std::string got = i < log.size() ? log[i] : "<end of log>";
+        const std::string want = i < expected.size() ? expected[i].text : "<end of log>";
+        const bool same = i < expected.size() && expected[i].prefix ? got.rfind(want, 0) == 0 : got == want;
+        if (!same) return "line " + std::to_string(i + 1) + ": got \"" + got + "\", want \"" + want + "\"";
+    }
+    return "";
+}
+
+std::string ReadAll(const std::string &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void CopyData(const ScratchDir &dir) {
+    ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
+}
+
+std::string MakeShotDir(const ScratchDir &dir) {
+    const std::string shots = dir.path() + "/shots";
+    mkdir(shots.c_str(), 0755);
+    return shots;
+}
+
+struct EnetSession {
+    EnetSession() { ok = enet_initialize() == 0; }
+    ~EnetSession() {
+        if (ok) enet_deinitialize();
+    }
+    bool ok = false;
+};
+
+// The shot of one frame, which must pass `check`; kept as `name`.
+testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
+                                  const std::string &name) {
+    std::optional<Shot> shot = feed.Get(frame);
+    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
+    KeepShot(*shot, name);
+    const std::string why = check(*shot);
+    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
+    return testing::AssertionSuccess();
+}
+
+// Waits for the first later shot that passes `check` and keeps it as `name`.
+testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
+                                 const std::string &name) {
+    std::string why;
+    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
+    if (!shot) return testing::AssertionFailure() << name << ": " << why;
+    KeepShot(*shot, name);
+    return testing::AssertionSuccess();
+}
+
+TEST(Playthrough, AWholeRunAsAPlayer) {
+    const Budget budget(85);
+    const EnetSession enet;
+    ASSERT_TRUE(enet.ok);
+    ScreensEchoServer echo("203.0.113.7");
+    ScratchDir dir;
+    CopyData(dir);
+    // A best score below anything a game can end with, in a hand-edited form:
+    // the first game over must replace it, in the game's own form.
+    WriteFile(dir.path() + "/userdata.kdat", "{ \"name\": \"Old\", \"extra\": [1, 2], \"hiscore\": -3 }");
+    Shot menuPicture, fieldPicture;
+    ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
+    ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
+    const ShotFeed feed(MakeShotDir(dir));
+
+    GameProcess game(dir.path(),
+                     {"SDL_AUDIODRIVER=dummy", "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"});
+    const std::string window = WaitForWindow("Vexmora!", budget.Left(15));
+    ASSERT_NE(window, "") << "no window appeared";
+    const XPlayer player(window);
+
+    // Boot: the shell's one-line placeholder is the first frame presented,
+    // then the loading screen; both are over once the credits begin.
+    ASSERT_TRUE(WaitForLogLine(dir.path(), "Initialized AlsoStartGameState!", 1, budget.Left(15)));
+    ASSERT_TRUE(SeeFrame(feed, 0, CheckFirstFrame, "01-first-frame"));
+    ASSERT_TRUE(SeeFrame(feed, 15, CheckBootScreen, "02-boot"));
+
+    // Credits, then a few taps of Space skip them.
+    ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(5), "03-credits"));
+    for (int tap = 0; tap < 8 && !WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(0.3));
+         ++tap) {
+        player.Tap("space");
+    }
+    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(3)));
+
+    // Main menu: both buttons idle, then the second one under the mouse.
+    player.MoveMouse(10, 590);
+    ASSERT_TRUE(SeeShot(
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(5), "04-menu"));
+    player.MoveMouse(404, kMultiplayerRow);
+    ASSERT_TRUE(SeeShot(
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, kMultiplayerRow); }, budget.Left(5),
+        "05-menu-hover"));
+
+    // Multiplayer page, then the versus lobby, which a real client joins.
+    player.Click(404, kMultiplayerRow);
+    ASSERT_TRUE(SeeShot(
+        feed, [&](const Shot &s) { return CheckMultiplayerPage(s, menuPicture); }, budget.Left(5),
+        "06-multiplayer"));
+    player.Click(404, kCreateRow);
+    ASSERT_TRUE(WaitForLogLine(dir.path(), "Created a Host, and became an authority.", 1, budget.Left(5)));
+    ASSERT_TRUE(SeeShot(
+        feed, [&](const Shot &s) { return CheckLobby(s, menuPicture); }, budget.Left(5), "07-lobby"));
+    {
+        NetEnetClient client;
+        EXPECT_TRUE(client.Connect(1945, 5000)) << "the lobby did not accept a client";
+        EXPECT_TRUE(WaitForLogLine(dir.path(), "Player connected!", 1, budget.Left(5)));
+        player.Tap("m");
+        ASSERT_TRUE(WaitForLogLine(dir.path(), "Using Network TickRate of 33.000000", 1, budget.Left(5)));
+    }
+
+    // Back on the main page, Enter starts a game; standing still loses it.
+    player.MoveMouse(10, 590);
+    ASSERT_TRUE(SeeShot(
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(5),
+        "08-menu-back"));
+    player.Tap("Return");
+    ASSERT_TRUE(SeeShot(
+        feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(5), "09-game"));
+    ASSERT_TRUE(SeeShot(
+        feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, budget.Left(40), "10-ending"));
+    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(10), "11-game-over"));
+    EXPECT_EQ(ReadAll(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
+
+    // The game-over button leads to a fresh menu; Escape ends the run.
+    player.Click(404, kBottomButtonRow);
+    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 2, budget.Left(5)));
+    player.Tap("Escape");
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(budget.Left(10), &status)) << "Escape did not end the run";
+    EXPECT_EQ(status, 0);
+
+    const std::vector<LogLine> expected = Join({
+        kOpening,
+        kDataCheck,
+        {{"Data is fine."}, {"Initialized Fonts!"}},
+        {{"Initialized Networking."},
+         {"http via cURL"},
+         {"LIBCURL VERSION: ", true},
+         {"External IP: 203.0.113.7"}},
+        {{"Initialized networking!"}, {"Using Default Network TickRate of 10"}, {"GIT VERSION: ", true}},
+        {{"Initialized AlsoStartGameState!"}, {"Entering Main Menu!"}},
+        {{"Using Network TickRate of 10.000000"}, {"Created a Host, and became an authority."}},
+        {{"Player connected!"}},
+        {{"Destroyed host."}, {"No longer an authority."}, {"Using Network TickRate of 33.000000"}},
+        {{"Entering Main Menu!"}, kEndLog, {"Destroyed Networking."}},
+    });
+    EXPECT_EQ(LogProblem(dir.LogLines(), expected), "");
+}
+
+// Runs that end before a screen is shown: `remove` is taken out of a copy of
+// data/ ("" leaves no data directory at all).
+struct EarlyEnd {
+    const char *name;
+    const char *remove;
+    int status;
+    size_t shots;  // screenshots left; the first frame presented is always one
+    std::vector<LogLine> log;
+};
+
+const std::vector<LogLine> kIncomplete =
+    Join({kOpening, kDataCheck, {{"Data is incomplete. game wouldn't run. Quitting Shortly."}, kEndLog}});
+
+const EarlyEnd kEarlyEnds[] = {
+    {"NoDataDirectory", "", 1, 0, {{"Error! Game Data Not Found!"}}},
+    {"NoMenuMusic", "menu_music.ogg", 0, 1, kIncomplete},
+    {"NoBootFont", "fonts/ocratamvorrus_lat.otf", 0, 1, kIncomplete},
+};
+
+class EarlyEndRun : public testing::TestWithParam<EarlyEnd> {};
+
+TEST_P(EarlyEndRun, ExitsOnItsOwnWithItsLogLines) {
+    const EarlyEnd &c = GetParam();
+    ScratchDir dir;
+    if (*c.remove != '\0') {
+        CopyData(dir);
+        ASSERT_EQ(std::remove((dir.path() + "/data/" + c.remove).c_str()), 0) << c.remove;
+    }
+    const ShotFeed feed(MakeShotDir(dir));
+    GameProcess game(dir.path(), {"SDL_AUDIODRIVER=dummy", "VEXMORA_ECHO_HOST=127.0.0.1:9",
+                                  "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"});
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(15, &status)) << "the game did not end by itself";
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(LogProblem(dir.LogLines(), c.log), "");
+    EXPECT_EQ(feed.Frames().size(), c.shots);
+    if (c.shots > 0) {
+        std::optional<Shot> first = feed.Get(0);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(CheckFirstFrame(*first), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Playthrough, EarlyEndRun, testing::ValuesIn(kEarlyEnds),
+                         [](const testing::TestParamInfo<EarlyEnd> &info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,44 @@
+// e2e_player.cpp -- X input through xdotool, and polling the game's log.
+#include "e2e_player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "app_support.h"
+
+namespace {
+
+constexpr auto kHold = std::chrono::milliseconds(100);  // six frames at 60 per second
+
+void Xdotool(const std::string &args) { RunCommand("xdotool " + args + " >/dev/null 2>&1"); }
+
+}  // namespace
+
+void XPlayer::Tap(const std::string &key) const {
+    Xdotool("windowfocus --sync " + window + " keydown " + key);
+    std::this_thread::sleep_for(kHold);
+    Xdotool("keyup " + key);
+}
+
+void XPlayer::MoveMouse(int x, int y) const {
+    Xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void XPlayer::Click(int x, int y) const {
+    MoveMouse(x, y);
+    Xdotool("mousedown 1");
+    std::this_thread::sleep_for(kHold);
+    Xdotool("mouseup 1");
+}
+
+bool WaitForLogLine(const std::string &dir, const std::string &line, int count, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        const std::vector<std::string> log = ReadLines(dir + "/vexmora_log.txt");
+        if (std::count(log.begin(), log.end(), line) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}

@@ -1,0 +1,30 @@
+// e2e_player.h -- plays the real game's window with X input, and waits for
+// the log to say things.
+//
+//   XPlayer player(WaitForWindow("Vexmora!", 10));
+//   player.Tap("space");          // xdotool key names: space, Return, m, Escape
+//   player.Click(404, 327);       // window pixels
+//   WaitForLogLine(dir.path(), "Entering Main Menu!", 1, 5);
+#pragma once
+
+#include <string>
+
+class XPlayer {
+public:
+    explicit XPlayer(std::string window) : window(std::move(window)) {}
+
+    // Key down, held for a few frames, key up. The game samples input once a
+    // frame, so a press and release inside one frame would be seen by the
+    // key queue but not by "went down since the last frame"; a hand on the
+    // keyboard holds a key longer than that, and so do we.
+    void Tap(const std::string &key) const;
+    void MoveMouse(int x, int y) const;  // window pixels
+    void Click(int x, int y) const;      // move there, left button down, held, up
+
+private:
+    std::string window;
+};
+
+// Waits until vexmora_log.txt in `dir` holds `count` lines equal to `line`;
+// false after `seconds`.
+bool WaitForLogLine(const std::string &dir, const std::string &line, int count, double seconds);
