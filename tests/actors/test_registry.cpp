@@ -36,6 +36,11 @@ struct Script {
     const char *deleted;    // labels deleted by the registry, each exactly once
 };
 
+// Names each case after its script, so test names stay readable and stable.
+void PrintTo(const Script &s, std::ostream *os) {
+    for (const char *c = s.ops; *c != '\0'; ++c) *os << (*c == ' ' ? '_' : *c);
+}
+
 class RegistryScript : public ::testing::TestWithParam<Script> {
 protected:
     void SetUp() override {

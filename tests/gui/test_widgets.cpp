@@ -111,6 +111,10 @@ struct HoverCase {
     bool hovered;
 };
 
+void PrintTo(const HoverCase &c, std::ostream *os) {
+    *os << "mouse_" << c.mouseX << "_" << c.mouseY << (c.hovered ? "_hovered" : "_outside");
+}
+
 class ButtonHoverTest : public WidgetTest, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(ButtonHoverTest, FillShowsWhetherTheMouseIsOver) {
@@ -160,6 +164,10 @@ struct SizeCase {
     int width, height;
 };
 
+void PrintTo(const SizeCase &c, std::ostream *os) {
+    *os << "font" << c.fontSize << "_box" << c.width << "x" << c.height;
+}
+
 class ButtonSizeTest : public WidgetTest, public ::testing::WithParamInterface<SizeCase> {};
 
 // Button at (100, 100): the fill must end exactly at the expected size. Small
@@ -193,6 +201,8 @@ struct WaveCase {
     int leftTop;   // first row of white in column 205 (5 px into the first glyph)
     int rightTop;  // first row of white in column 462 (5 px into the last glyph)
 };
+
+void PrintTo(const WaveCase &c, std::ostream *os) { *os << "t_" << std::lround(c.time * 1000.0) << "ms"; }
 
 class WavyLabelTest : public WidgetTest, public ::testing::WithParamInterface<WaveCase> {};
 

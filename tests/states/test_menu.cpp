@@ -94,6 +94,8 @@ struct MenuCase {
     std::vector<std::string> logged;  // lines the steps log, in order
 };
 
+void PrintTo(const MenuCase &c, std::ostream *os) { *os << c.name; }
+
 class MenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -43,6 +43,8 @@ struct SplashCase {
     int firstSecondCall;   // first call whose frame shows the second picture
 };
 
+void PrintTo(const SplashCase &c, std::ostream *os) { *os << c.name; }
+
 class SplashTest : public ::testing::TestWithParam<SplashCase> {
 protected:
     void SetUp() override {
