@@ -8,7 +8,6 @@
 // (XM). The walk reads only headers; it does not judge the audio itself.
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "audio_internal.h"
 
@@ -19,10 +18,13 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 bool ReadWholeFile(const char *path, Bytes *bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes->resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char *>(bytes->data()), size));
 }
 
 std::uint64_t Le(const Bytes &b, std::uint64_t at, int size) {

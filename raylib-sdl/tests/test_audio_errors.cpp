@@ -23,6 +23,11 @@ protected:
         WriteBytes(path, bytes);
         return path;
     }
+    std::string MakeFolder(const std::string &name) {
+        const std::string path = dir_.File(name);
+        std::filesystem::create_directory(path);
+        return path;
+    }
     std::vector<std::uint8_t> GoodWav() {
         WriteSineWav(dir_.File("good.wav"), 4410, 441.0, 0.5);
         return ReadBytes(dir_.File("good.wav"));
@@ -86,6 +91,8 @@ TEST_F(AudioErrors, BadMusicFilesLoadEmptyWithOneWarning) {
         {"XM cut in its pattern", Make("cutpattern.xm", Prefix(xm, 360))},
         {"XM cut in its sample", Make("cutsample.xm", Prefix(xm, xm.size() - 10))},
         {"WAV as music", Make("tone.wav", GoodWav())},
+        {"folder named .ogg", MakeFolder("folder.ogg")},
+        {"folder named .xm", MakeFolder("folder.xm")},
     };
     for (const BadFile &bad : cases) {
         SCOPED_TRACE(bad.what);
