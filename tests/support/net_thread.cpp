@@ -12,14 +12,16 @@ NetRunningThread::NetRunningThread()
 
 NetRunningThread::~NetRunningThread() { Stop(std::chrono::seconds(10)); }
 
-bool NetRunningThread::Stop(std::chrono::steady_clock::duration limit) {
+bool NetRunningThread::Stop(std::chrono::steady_clock::duration limit, std::chrono::steady_clock::duration *took) {
+    const auto raised = std::chrono::steady_clock::now();
     quitting = true;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = raised + limit;
     while (!ended && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const bool inTime = ended;
     if (thread.joinable()) thread.join();
+    if (took != nullptr) *took = std::chrono::steady_clock::now() - raised;
     quitting = false;
     return inTime;
 }

@@ -13,8 +13,9 @@ public:
     ~NetRunningThread();                           // stops it (waits up to 10 s)
 
     // Raises `quitting`, waits up to `limit` for the thread's end, joins it
-    // either way and lowers `quitting` again. True when it ended in time.
-    bool Stop(std::chrono::steady_clock::duration limit);
+    // either way and lowers `quitting` again. True when it ended in time;
+    // `took`, when given, receives the time from the flag to the end.
+    bool Stop(std::chrono::steady_clock::duration limit, std::chrono::steady_clock::duration *took = nullptr);
 
     NetRunningThread(const NetRunningThread &) = delete;
     NetRunningThread &operator=(const NetRunningThread &) = delete;
