@@ -1,11 +1,8 @@
-// capture.cpp -- test-only read-back of presented frames, and screenshots to
-// a directory for end-to-end runs of the real binary (VEXMORA_SCREENSHOT_DIR).
+// capture.cpp -- test-only read-back of presented frames; it also feeds the
+// screenshots of VEXMORA_SCREENSHOT_DIR (screenshots.cpp).
 #include <raylib_testhooks.h>
 #include <stb_image_write.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "internal.h"
@@ -22,45 +19,6 @@ struct Capture {
 Capture &C() {
     static Capture capture;
     return capture;
-}
-
-// With VEXMORA_SCREENSHOT_DIR set, every kShotEvery-th presented frame, the
-// first one included, is saved there as frame_NNNNNN.png (N counts presented
-// frames from 0). Each file is written under a temporary name and renamed, so
-// a test polling the directory never reads half a picture. Encoding takes a
-// few tens of milliseconds, which stretches that one frame: motion scales by
-// frame time, so only the screens that count frames run a little longer.
-constexpr long kShotEvery = 15;
-
-struct Screenshots {
-    std::string dir;  // empty: off
-    long frame = 0;
-};
-
-Screenshots &Shots() {
-    static Screenshots shots = [] {
-        Screenshots s;
-        if (const char *dir = std::getenv("VEXMORA_SCREENSHOT_DIR")) s.dir = dir;
-        return s;
-    }();
-    return shots;
-}
-
-// Counts the frame being presented; its number when it is to be saved, else -1.
-long ScreenshotDue() {
-    Screenshots &s = Shots();
-    if (s.dir.empty()) return -1;
-    const long frame = s.frame++;
-    return frame % kShotEvery == 0 ? frame : -1;
-}
-
-void SaveScreenshot(long frame, const std::vector<unsigned char> &pixels, int w, int h) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame_%06ld.png", frame);
-    const std::string path = Shots().dir + name;
-    const std::string part = path + ".part";
-    if (stbi_write_png(part.c_str(), w, h, 4, pixels.data(), w * 4) != 0)
-        std::rename(part.c_str(), path.c_str());
 }
 
 }  // namespace
@@ -85,7 +43,7 @@ void CaptureFrame() {
     int rc = SDL_RenderReadPixels(Win().renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
     if (scaled) SDL_RenderSetLogicalSize(Win().renderer, Win().width, Win().height);
     if (rc != 0) return;
-    if (shot >= 0) SaveScreenshot(shot, pixels, w, h);
+    if (shot >= 0) SaveScreenshot(shot, pixels, w, h);  // a copy: the writer thread owns it
     if (!c.enabled) return;
     c.pixels.swap(pixels);
     c.width = w;

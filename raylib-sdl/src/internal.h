@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <raylib.h>
 
+#include <vector>
+
 namespace rlsdl {
 
 // Window and renderer ---------------------------------------------------------
@@ -59,6 +61,8 @@ SDL_Texture *CurrentTarget();
 
 // Frame capture ---------------------------------------------------------------
 void CaptureFrame();  // read the window back before it is presented, when enabled
+long ScreenshotDue();  // counts a presented frame; its number when VEXMORA_SCREENSHOT_DIR wants it, else -1
+void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width, int height);  // queued, written as PNG
 
 // Images ----------------------------------------------------------------------
 int BytesPerPixel(int format);              // 0 for formats the layer cannot handle

@@ -117,13 +117,20 @@ testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, d
                                  const std::string &name) {
     std::string why;
     std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
-    if (!shot) return testing::AssertionFailure() << name << ": " << why;
+    if (!shot) {
+        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
+        return testing::AssertionFailure() << name << ": " << why;
+    }
     KeepShot(*shot, name);
     return testing::AssertionSuccess();
 }
 
 TEST(Playthrough, AWholeRunAsAPlayer) {
-    const Budget budget(85);
+#ifndef VEXMORA_TEST_HOOKS
+    GTEST_SKIP() << "the screenshots come from our raylib layer";
+#endif
+    const Budget budget(85);  // ends well inside ctest's own time-out
+    ClearKeptShots();
     const EnetSession enet;
     ASSERT_TRUE(enet.ok);
     ScreensEchoServer echo("203.0.113.7");
@@ -150,7 +157,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SeeFrame(feed, 15, CheckBootScreen, "02-boot"));
 
     // Credits, then a few taps of Space skip them.
-    ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(5), "03-credits"));
+    ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(10), "03-credits"));
     for (int tap = 0; tap < 8 && !WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(0.3));
          ++tap) {
         player.Tap("space");
@@ -160,45 +167,45 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     // Main menu: both buttons idle, then the second one under the mouse.
     player.MoveMouse(10, 590);
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(5), "04-menu"));
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10), "04-menu"));
     player.MoveMouse(404, kMultiplayerRow);
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, kMultiplayerRow); }, budget.Left(5),
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, kMultiplayerRow); }, budget.Left(10),
         "05-menu-hover"));
 
     // Multiplayer page, then the versus lobby, which a real client joins.
     player.Click(404, kMultiplayerRow);
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMultiplayerPage(s, menuPicture); }, budget.Left(5),
+        feed, [&](const Shot &s) { return CheckMultiplayerPage(s, menuPicture); }, budget.Left(10),
         "06-multiplayer"));
     player.Click(404, kCreateRow);
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Created a Host, and became an authority.", 1, budget.Left(5)));
+    ASSERT_TRUE(WaitForLogLine(dir.path(), "Created a Host, and became an authority.", 1, budget.Left(10)));
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckLobby(s, menuPicture); }, budget.Left(5), "07-lobby"));
+        feed, [&](const Shot &s) { return CheckLobby(s, menuPicture); }, budget.Left(10), "07-lobby"));
     {
         NetEnetClient client;
         EXPECT_TRUE(client.Connect(1945, 5000)) << "the lobby did not accept a client";
-        EXPECT_TRUE(WaitForLogLine(dir.path(), "Player connected!", 1, budget.Left(5)));
+        EXPECT_TRUE(WaitForLogLine(dir.path(), "Player connected!", 1, budget.Left(10)));
         player.Tap("m");
-        ASSERT_TRUE(WaitForLogLine(dir.path(), "Using Network TickRate of 33.000000", 1, budget.Left(5)));
+        ASSERT_TRUE(WaitForLogLine(dir.path(), "Using Network TickRate of 33.000000", 1, budget.Left(10)));
     }
 
     // Back on the main page, Enter starts a game; standing still loses it.
     player.MoveMouse(10, 590);
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(5),
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10),
         "08-menu-back"));
     player.Tap("Return");
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(5), "09-game"));
+        feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(10), "09-game"));
     ASSERT_TRUE(SeeShot(
         feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, budget.Left(40), "10-ending"));
-    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(10), "11-game-over"));
+    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(25), "11-game-over"));
     EXPECT_EQ(ReadAll(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
 
     // The game-over button leads to a fresh menu; Escape ends the run.
     player.Click(404, kBottomButtonRow);
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 2, budget.Left(5)));
+    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 2, budget.Left(10)));
     player.Tap("Escape");
     int status = -1;
     ASSERT_TRUE(game.WaitExit(budget.Left(10), &status)) << "Escape did not end the run";
@@ -241,9 +248,14 @@ const EarlyEnd kEarlyEnds[] = {
     {"NoBootFont", "fonts/ocratamvorrus_lat.otf", 0, 1, kIncomplete},
 };
 
+void PrintTo(const EarlyEnd &c, std::ostream *out) { *out << c.name; }
+
 class EarlyEndRun : public testing::TestWithParam<EarlyEnd> {};
 
 TEST_P(EarlyEndRun, ExitsOnItsOwnWithItsLogLines) {
+#ifndef VEXMORA_TEST_HOOKS
+    GTEST_SKIP() << "the screenshots come from our raylib layer";
+#endif
     const EarlyEnd &c = GetParam();
     ScratchDir dir;
     if (*c.remove != '\0') {

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr auto kHold = std::chrono::milliseconds(100);  // six frames at 60 per second
+constexpr auto kHold =
+    std::chrono::milliseconds(250);  // 15 frames, and longer than a frame that saves a shot
 
 void Xdotool(const std::string &args) { RunCommand("xdotool " + args + " >/dev/null 2>&1"); }
 

@@ -13,10 +13,11 @@ class XPlayer {
 public:
     explicit XPlayer(std::string window) : window(std::move(window)) {}
 
-    // Key down, held for a few frames, key up. The game samples input once a
-    // frame, so a press and release inside one frame would be seen by the
-    // key queue but not by "went down since the last frame"; a hand on the
-    // keyboard holds a key longer than that, and so do we.
+    // Key down, held a quarter of a second, key up. The game samples input
+    // once a frame, so a press and release inside one frame would reach the
+    // key queue but not "went down since the last frame"; a hand on the
+    // keyboard holds a key longer than that, and so do we. A quarter of a
+    // second also outlasts the longer frames that save a screenshot.
     void Tap(const std::string &key) const;
     void MoveMouse(int x, int y) const;  // window pixels
     void Click(int x, int y) const;      // move there, left button down, held, up

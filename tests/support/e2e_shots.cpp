@@ -90,6 +90,13 @@ std::string ShotArtefactDir() {
     return (self.parent_path().parent_path() / "e2e-shots").string();
 }
 
+void ClearKeptShots() {
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(ShotArtefactDir(), error)) {
+        if (entry.path().extension() == ".png") fs::remove(entry.path(), error);
+    }
+}
+
 std::string KeepShot(const Shot &shot, const std::string &name) {
     const std::string dir = ShotArtefactDir();
     if (dir.empty()) return "";

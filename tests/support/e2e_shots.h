@@ -60,5 +60,6 @@ private:
 // Where kept screenshots go: <build dir>/e2e-shots, next to the tests folder
 // of the running test program.
 std::string ShotArtefactDir();
+void ClearKeptShots();  // removes the PNG files of an earlier run
 // Copies the shot's PNG there as <name>.png; returns the path written, "" on failure.
 std::string KeepShot(const Shot &shot, const std::string &name);
