@@ -23,14 +23,16 @@ namespace {
 
 constexpr int kDecodeChunkFrames = 4096;
 
+}  // namespace
+
 // A truncated WAV must fail rather than load as a shorter sound; the RIFF size
 // is ignored because some writers get it wrong. An environment setting wins.
+// Setting a hint is not safe while SDL's audio thread reads hints, so this
+// runs before the device opens (InitAudioDevice) and never again after.
 void AskForStrictWav() {
     static const bool once = SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     (void)once;
 }
-
-}  // namespace
 
 bool HasExtension(const char *path, const char *ext) {
     const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;

@@ -48,6 +48,7 @@ extern "C" {
 
 void InitAudioDevice(void) {
     if (gDevice != 0) return;
+    AskForStrictWav();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Warn("audio off, no audio system: %s", SDL_GetError());
         return;

@@ -115,6 +115,7 @@ void StopEverythingLocked();                  // every voice and stream, e.g. on
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
                   std::vector<float> *out);  // any SDL format to the mixer's
 unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at kMixRate
+void AskForStrictWav();  // once per process, before the device thread starts
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why);
