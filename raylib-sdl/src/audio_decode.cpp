@@ -81,6 +81,7 @@ unsigned FramesAtMixRate(std::uint64_t frames, int rate) {
 // the sound to push its real tail out of the resampler.
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
                   std::vector<float> *out) {
+    if (!RateIsPlausible(rate)) return false;  // a damaged header's 1 Hz would ask for gigabytes
     if (rate == kMixRate) return RunStream(data, bytes, format, channels, rate, rate, 0, out);
     std::vector<float> stereo;
     if (!RunStream(data, bytes, format, channels, rate, rate, 0, &stereo)) return false;
@@ -110,7 +111,7 @@ bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) 
 }
 
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
-    if (!OggFileIsWhole(path, why)) return false;
+    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return false;
     int error = 0;
     stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
     if (vorbis == nullptr) {

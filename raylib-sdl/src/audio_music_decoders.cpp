@@ -156,7 +156,7 @@ private:
 }  // namespace
 
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why) {
-    if (!OggFileIsWhole(path, why)) return nullptr;
+    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return nullptr;
     int error = 0;
     stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
     if (vorbis == nullptr) {

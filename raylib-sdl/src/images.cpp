@@ -62,6 +62,13 @@ Image LoadImage(const char *fileName) {
         rlsdl::Warn("IMAGE: could not load %s (%s)", fileName, stbi_failure_reason());
         return Image{};
     }
+    // stb_image hands back a pixel block for a greymap whose header says 0
+    // rows; an image without pixels is no image, so say so here.
+    if (width <= 0 || height <= 0) {
+        std::free(pixels);
+        rlsdl::Warn("IMAGE: could not load %s (no pixels: %d x %d)", fileName, width, height);
+        return Image{};
+    }
     return Image{pixels, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
 

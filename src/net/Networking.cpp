@@ -36,6 +36,8 @@ void SetTickRate(float rate) {
     logger.Log("Using Network TickRate of " + std::to_string(rate));
 }
 
+}  // namespace
+
 // The echo body comes from the network and goes into a log line. Bytes that
 // are not printable ASCII are written as \xNN, so a body can neither break
 // the line in two (and forge lines of its own) nor put terminal escapes on
@@ -56,8 +58,6 @@ std::string LoggableBody(const std::string &body) {
     if (shown < body.size()) text += "... (" + std::to_string(body.size()) + " bytes)";
     return text;
 }
-
-}  // namespace
 
 std::string EchoServiceURL() {
     const char *host = std::getenv("VEXMORA_ECHO_HOST");

@@ -41,4 +41,5 @@ private:
 
 void NetThread();                         // network thread: Frame + 10 ms sleep until `quitting`
 
+std::string LoggableBody(const std::string &body);  // echo body for one log line: \xNN escapes, cut at 64 bytes
 std::string EchoServiceURL();             // "http://<host>/ip"; host from VEXMORA_ECHO_HOST or the default
