@@ -123,12 +123,14 @@ BENCHMARK(BM_QuitToThreadEndWhileHosting)->Iterations(50)->UseManualTime()->Unit
 
 // 50 loopback clients try to join the one-peer host at once while the main
 // thread keeps 60 frames per second, asking GetAuthority each frame as the
-// lobby does. Counters: clients let in (should be 1) and the longest frame.
+// lobby does. Counters: clients let in (should be 1), the longest frame (a
+// 16.7 ms sleep plus whatever the machine adds) and the longest GetAuthority,
+// the one part of the frame that waits on the service's lock.
 void BM_JoinBurstWhileHosting(benchmark::State &state) {
     constexpr int kClients = 50;
     constexpr auto kFrame = std::chrono::microseconds(16667);
     Networking &net = Networking::getInstance();
-    double accepted = 0, longestFrameMs = 0;
+    double accepted = 0, longestFrameMs = 0, longestAskUs = 0;
     for (auto _ : state) {
         net.Host();
         NetworkThread thread;
@@ -165,7 +167,9 @@ void BM_JoinBurstWhileHosting(benchmark::State &state) {
         });
         Clock::time_point frameStart = Clock::now();
         while (!done) {
+            const Clock::time_point asking = Clock::now();
             benchmark::DoNotOptimize(net.GetAuthority());
+            longestAskUs = std::max(longestAskUs, Seconds(Clock::now() - asking) * 1e6);
             std::this_thread::sleep_until(frameStart + kFrame);
             const Clock::time_point now = Clock::now();
             longestFrameMs = std::max(longestFrameMs, std::chrono::duration<double, std::milli>(now - frameStart).count());
@@ -178,6 +182,7 @@ void BM_JoinBurstWhileHosting(benchmark::State &state) {
     }
     state.counters["admitted"] = accepted;
     state.counters["longest_frame_ms"] = longestFrameMs;
+    state.counters["authority_max_us"] = longestAskUs;
 }
 BENCHMARK(BM_JoinBurstWhileHosting)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -189,7 +194,7 @@ int main(int argc, char **argv) {
     if (Networking::getInstance().Init() != 0) return 1;
 
     benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter report;
+    benchmark::ConsoleReporter report(benchmark::ConsoleReporter::OO_Tabular);  // plain text, no colour codes
     report.SetOutputStream(&std::cerr);
     report.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&report);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,12 +40,20 @@ bool ActUntilLogged(const ScratchDir &dir, const std::string &line, double secon
     return Logged(dir, line);
 }
 
+// In the ThreadSanitizer build the game is checked too, except for the GL
+// driver's own threads (see tsan.supp).
+std::string TsanOptions() {
+    const char *inherited = std::getenv("TSAN_OPTIONS");
+    return std::string("TSAN_OPTIONS=") + (inherited != nullptr ? inherited : "") +
+           " suppressions=" VEXMORA_SOURCE_DIR "/tests/net/tsan.supp";
+}
+
 TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     ASSERT_EQ(enet_initialize(), 0);  // for the test's own client
     ScratchDir dir;
     dir.LinkData();
     const std::string echo = "VEXMORA_ECHO_HOST=127.0.0.1:" + std::to_string(NetUnusedTcpPort());
-    GameProcess game(dir.path(), {echo, "SDL_AUDIODRIVER=dummy"});
+    GameProcess game(dir.path(), {echo, "SDL_AUDIODRIVER=dummy", TsanOptions()});
     const std::string window = WaitForWindow("Vexmora!", 20);
     ASSERT_NE(window, "") << "no window appeared";
     const std::string focus = "xdotool windowfocus --sync " + window + " >/dev/null 2>&1; ";
@@ -66,9 +75,9 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     ASSERT_TRUE(player.Connect(Networking::kPort, 5000));
     ASSERT_TRUE(ActUntilLogged(dir, "Player connected!", 5, "", std::chrono::milliseconds(20)));
 
-    // The clock starts once xdotool has sent the key, so that starting a
-    // process on a busy machine does not count against the game.
-    RunCommand(focus + "xdotool key Escape >/dev/null 2>&1");
+    // The clock starts once xdotool has sent the key press, so that starting
+    // a process on a busy machine does not count against the game.
+    RunCommand(focus + "xdotool keydown Escape >/dev/null 2>&1");
     const Clock::time_point request = Clock::now();
     ASSERT_TRUE(ActUntilLogged(dir, "Destroyed Networking.", 10, "", std::chrono::milliseconds(1)));
     const Clock::duration took = Clock::now() - request;
@@ -76,6 +85,7 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     EXPECT_LT(took, std::chrono::milliseconds(200))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 
+    RunCommand("xdotool keyup Escape >/dev/null 2>&1");
     int status = -1;
     ASSERT_TRUE(game.WaitExit(10, &status));
     EXPECT_EQ(status, 0);

@@ -103,8 +103,8 @@ void NetHttpServer::Serve() {
 void NetHttpServer::Answer(int connection) {
     const std::string path = ReadRequestPath(connection);
     if (path.empty()) return;
+    ++requests;  // before the answer: once the client has it, the count is up to date
     SendAll(connection, ResponseFor(path));
-    ++requests;
 }
 
 std::string NetHttpServer::ResponseFor(const std::string &path) const {

@@ -25,7 +25,7 @@ public:
     int Port() const { return port; }
     std::string HostPort() const;              // "127.0.0.1:<port>"
     std::string Url(const std::string &path) const;  // "http://127.0.0.1:<port><path>"
-    int Requests() const { return requests; }  // requests answered (or, when silent, accepted)
+    int Requests() const { return requests; }  // requests received (or, when silent, accepted)
 
     NetHttpServer(const NetHttpServer &) = delete;
     NetHttpServer &operator=(const NetHttpServer &) = delete;
