@@ -63,7 +63,11 @@ TEST(DamagedFiles, ImagesLoadEmpty) {
     std::vector<std::uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xc4, 0x01, 0x23, 0x00};
     jpeg.insert(jpeg.end(), 16, 17);
     jpeg.insert(jpeg.end(), 272, 0x01);
+    // An 18-byte TGA header that declares a 65535 x 65535 run-length picture.
+    std::vector<std::uint8_t> tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 32, 0};
+    tga.insert(tga.end(), 64, 0xe4);
     const DamagedFile cases[] = {
+        {"TGA of 65535 x 65535 from 82 bytes (16 GB asked for)", "huge.tga", tga},
         {"JPEG with 272 Huffman codes (wrote past a table)", "huffman.jpg", jpeg},
         {"16-bit greymap cut short (read past its pixels)", "grey16.png", shortGreymap16},
         {"greymap with no rows (pixels of a 9 x 0 image)", "norows.png", noRows},
@@ -101,6 +105,20 @@ TEST(DamagedFiles, OggCommentHeadersThatOverrunLoadEmpty) {
         Music music = LoadMusicStream(path.c_str());
         EXPECT_EQ(music.stream.buffer, nullptr);
         EXPECT_EQ(music.frameCount, 0u);
+    }
+}
+
+// A sound whose header says 1 Hz: resampled to the mixer's rate, 4 KB of
+// samples would take 2 GB. Rates no real file has are refused.
+TEST(DamagedFiles, ImplausibleSampleRatesLoadEmpty) {
+    ScratchDir dir;
+    for (int rate : {1, 999, 384001}) {
+        SCOPED_TRACE(rate);
+        const std::string path = dir.File("rate.wav");
+        WriteWav(path, 2000, rate, 1, [](int) { return 0.25; });
+        Sound sound = LoadSound(path.c_str());
+        EXPECT_EQ(sound.stream.buffer, nullptr);
+        EXPECT_EQ(sound.frameCount, 0u);
     }
 }
 
