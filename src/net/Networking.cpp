@@ -104,20 +104,27 @@ int Networking::Init() {
 
 void Networking::Host() {
     SetTickRate(10.0f);
-    ENetAddress address{};
-    address.host = ENET_HOST_ANY;
-    address.port = kPort;
-    ENetHost *created = enet_host_create(&address, 1, 1, 0, 0);
-    if (created == nullptr) {
+    if (!OpenServerHost()) {
         logger.Log("FAILED TO CREATE HOST!!!");
         return;
     }
-    {
-        std::lock_guard<std::mutex> guard(hostlock);
-        enethost = created;
-        authority = true;
-    }
     logger.Log("Created a Host, and became an authority.");
+}
+
+// Under the lock, so that the network thread never sees a half-made host.
+// A host that is already open (a client host left by Connect) is never
+// replaced: the lobby always closes its own before opening another, and
+// replacing it would lose the old host for good.
+bool Networking::OpenServerHost() {
+    std::lock_guard<std::mutex> guard(hostlock);
+    if (enethost != nullptr) return false;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = kPort;
+    enethost = enet_host_create(&address, 1, 1, 0, 0);
+    if (enethost == nullptr) return false;
+    authority = true;
+    return true;
 }
 
 void Networking::DestroyHost() {

@@ -15,7 +15,8 @@ public:
     ~Networking();                        // at exit: close the host, shut ENet and curl down
 
     int Init();                           // start curl + ENet, log the external address; 0 = ENet is up
-    void Host();                          // open the versus host on UDP 1945 (one peer); true authority
+    void Host();                          // open the versus host on UDP 1945 (one peer): authority;
+                                          // fails, logged, if the port is taken or a host is open
     void DestroyHost();                   // close the open host, if any; authority false
     void Frame();                         // service the host until it was quiet for 1 s (network thread)
     bool GetAuthority();                  // true while this process holds an open server host
@@ -29,6 +30,7 @@ public:
 private:
     Networking();
     int ServiceOnce(bool *connected);  // one non-blocking service under the lock (-1 / 0 / 1 event)
+    bool OpenServerHost();             // make the versus host the open one; false if taken or one is open
 
     bool authority = false;        // holding an open server host
     ENetPeer *peer = nullptr;      // peer of the last Connect

@@ -1,7 +1,7 @@
 // test_connect.cpp -- Networking::Connect, the client side no screen uses yet:
 // reaching a listening server, the two ways of failing (an address that is no
-// address, nobody answering), and the two refusals (a host already open, no
-// socket to make a client host from).
+// address, nobody answering), and the refusals (a host already open either
+// way round, no socket to make a client host from).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -78,6 +78,17 @@ TEST_F(NetConnect, WhileHostingClosesNothing) {
     EXPECT_FALSE(connected);
     EXPECT_TRUE(net.GetAuthority());
     EXPECT_FALSE(NetUdpPortHolder(Networking::kPort).Holding()) << "the versus host still holds the port";
+}
+
+// The reverse: the lobby opening while a client host is left open fails
+// like a taken port, and the client host stays as it was.
+TEST_F(NetConnect, HostingWhileAClientHostIsOpenReplacesNothing) {
+    NetLoggedLines([&] { net.Connect("not-an-address"); });
+    EXPECT_EQ(NetLoggedLines([&] { net.Host(); }),
+              (Lines{"Using Network TickRate of 10.000000", "FAILED TO CREATE HOST!!!"}));
+    EXPECT_FALSE(net.GetAuthority());
+    EXPECT_TRUE(NetUdpPortHolder(Networking::kPort).Holding()) << "no versus host was opened";
+    EXPECT_EQ(NetLoggedLines([&] { net.DestroyHost(); }), kDestroyedLines) << "the client host is still open";
 }
 
 // With every file descriptor taken no client host can be made: Connect must
