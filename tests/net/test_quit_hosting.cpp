@@ -49,7 +49,7 @@ std::string TsanOptions() {
 }
 
 TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
-    ASSERT_EQ(enet_initialize(), 0);  // for the test's own client
+    ASSERT_EQ(enet_initialize(), 0);  // for the test's own client; left up until the process ends
     ScratchDir dir;
     dir.LinkData();
     const std::string echo = "VEXMORA_ECHO_HOST=127.0.0.1:" + std::to_string(NetUnusedTcpPort());
@@ -94,7 +94,6 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     EXPECT_EQ(Lines(log.end() - 3, log.end()),
               (Lines{"=========== End of Log ==============", "Destroyed host.", "Destroyed Networking."}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "Player connected!"), 1);
-    enet_deinitialize();
 }
 
 }  // namespace
