@@ -68,9 +68,17 @@ wait_for() {
 log_has() { [ "$(grep -cxF -- "$1" "$log" 2>/dev/null)" -ge "${2:-1}" ]; }
 window=""
 find_window() { window=$(xdotool search --name '^Vexmora!$' 2>/dev/null | head -1); [ -n "$window" ]; }
-key() { xdotool windowfocus --sync "$window" key "$1" >/dev/null 2>&1 || true; }
+# Keys and the button are held for 250 ms: the game reads input once a frame,
+# and a press and release inside one (slow, sanitized) frame can go unseen.
+key() {
+  xdotool windowfocus --sync "$window" keydown "$1" >/dev/null 2>&1 || true
+  sleep 0.25
+  xdotool keyup "$1" >/dev/null 2>&1 || true
+}
 click_menu_button() {  # the game-over screen's button, centred at y = 470
-  xdotool mousemove --window "$window" 400 490 click 1 >/dev/null 2>&1 || true
+  xdotool mousemove --sync --window "$window" 400 490 mousedown 1 >/dev/null 2>&1 || true
+  sleep 0.25
+  xdotool mouseup 1 >/dev/null 2>&1 || true
 }
 
 wait_for 60 find_window || fail "no window"
