@@ -1,0 +1,246 @@
+// bench_screens.cpp -- the boot screen's Init, a main-menu frame, and the
+// peak memory of the game brought up to its menu.
+//
+// Runs in a scratch directory whose data/ links to the repository's, with a
+// loopback stand-in for the address-echo service, under a virtual display.
+// The game logs to stdout as usual; see bench/README.md for the commands.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <raylib.h>
+#include <raylib_testhooks.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/globals.h"
+#include "net/Networking.h"
+#include "states/MainMenuGameState.h"
+#include "states/StartGameState.h"
+
+namespace {
+
+// Answers every HTTP request on 127.0.0.1 with a fixed address; points the
+// game at itself through VEXMORA_ECHO_HOST.
+class EchoServer {
+public:
+    EchoServer() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        listen(listener, 8);
+        getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+        setenv("VEXMORA_ECHO_HOST", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+        server = std::thread([this] { Serve(); });
+    }
+    ~EchoServer() {
+        stopping = true;
+        server.join();
+        close(listener);
+    }
+
+private:
+    void Serve() {
+        const std::string reply =
+            "HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n203.0.113.7";
+        while (!stopping) {
+            pollfd ready{listener, POLLIN, 0};
+            if (poll(&ready, 1, 20) <= 0) continue;
+            int client = accept(listener, nullptr, nullptr);
+            if (client < 0) continue;
+            char request[2048];
+            pollfd readable{client, POLLIN, 0};
+            if (poll(&readable, 1, 1000) > 0) recv(client, request, sizeof request, 0);
+            send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+    int listener = -1;
+    std::atomic<bool> stopping{false};
+    std::thread server;
+};
+
+std::string scratchDir;  // removed again when main returns
+
+// A scratch working directory with data/ linked in, for the whole program.
+void EnterScratchDir() {
+    if (!scratchDir.empty()) return;
+    char tmpl[] = "/tmp/vexmora-bench-screens-XXXXXX";
+    const char *dir = mkdtemp(tmpl);
+    if (dir == nullptr || chdir(dir) != 0 || symlink(VEXMORA_DATA_DIR, "data") != 0) std::abort();
+    scratchDir = dir;
+}
+
+void OpenWindowAndAudio() {
+    EnterScratchDir();
+    if (!IsWindowReady()) InitWindow(800, 600, "Vexmora!");
+    if (!IsAudioDeviceReady()) InitAudioDevice();
+}
+
+void StopNetworkThread() {
+    if (netthrd == nullptr) return;
+    quitting = true;
+    netthrd->join();
+    delete netthrd;
+    netthrd = nullptr;
+    quitting = false;
+}
+
+void ReleaseSharedAssets() {
+    UnloadFont(ocra);
+    UnloadFont(DefaultFont);
+    for (Texture2D *t : {&bullet, &enemy, &enemy2}) UnloadTexture(*t);
+    for (Sound *s : {&death1, &death2, &speak1, &speak2, &sc}) UnloadSound(*s);
+    ocra = DefaultFont = Font{};
+}
+
+// The boot screen's Init: the data check, every font, sprite and sound, the
+// halved bullet, the network service (one HTTP request to the loopback echo
+// service) and its thread, the chime. Wall time is the figure that matters.
+void BM_BootInit(benchmark::State &state) {
+    OpenWindowAndAudio();
+    EchoServer echo;
+    for (auto _ : state) {
+        StartGameState boot;
+        boot.Init();
+        state.PauseTiming();
+        if (!boot.loaded || !networking) state.SkipWithError("boot did not complete");
+        StopNetworkThread();
+        ReleaseSharedAssets();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BootInit)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// One menu frame on the main page: music update, background, logo, both
+// buttons (measured and hit-tested), present. Unpaced.
+void BM_MenuFrame(benchmark::State &state) {
+    OpenWindowAndAudio();
+    SetTargetFPS(0);
+    DefaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    SwitchGameState(new MainMenuGameState());
+    for (int i = 0; i < 30; ++i) {
+        BeginDrawing();
+        gs->Think();
+        EndDrawing();
+    }
+    for (auto _ : state) {
+        BeginDrawing();
+        gs->Think();
+        EndDrawing();
+    }
+    SwitchGameState(nullptr);
+    UnloadFont(DefaultFont);
+    DefaultFont = Font{};
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3.0);
+
+double ThreadCpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The menu's Think alone inside a normal frame (this thread's CPU): music
+// update, measuring and hit-testing both buttons, and issuing the draws.
+void BM_MenuThinkOnly(benchmark::State &state) {
+    OpenWindowAndAudio();
+    SetTargetFPS(0);
+    DefaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    SwitchGameState(new MainMenuGameState());
+    for (auto _ : state) {
+        BeginDrawing();
+        double cpu0 = ThreadCpuSeconds();
+        gs->Think();
+        state.SetIterationTime(ThreadCpuSeconds() - cpu0);
+        EndDrawing();
+    }
+    SwitchGameState(nullptr);
+    UnloadFont(DefaultFont);
+    DefaultFont = Font{};
+}
+BENCHMARK(BM_MenuThinkOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
+
+long StatusKilobytes(const char *field) {
+    long kb = -1;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, field, std::strlen(field)) == 0) kb = std::atol(line + std::strlen(field));
+        }
+        std::fclose(f);
+    }
+    return kb;
+}
+
+// Child side: the game from its boot screen to 300 frames of the menu, the
+// way the shell runs it (test clock so the fade's pause does not sleep, one
+// key to skip the splash). Prints the peak resident size in kB.
+int RunMenuChild() {
+    OpenWindowAndAudio();
+    EchoServer echo;
+    TestUseManualClock(1.0 / 60.0);
+    gs = new StartGameState();
+    gs->Init();
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (frame == 100) TestKeyDown(KEY_SPACE);
+        if (frame == 101) TestKeyUp(KEY_SPACE);
+        BeginDrawing();
+        gs->Think();
+        EndDrawing();
+        if (dynamic_cast<MainMenuGameState *>(gs) != nullptr) {
+            for (int i = 0; i < 300; ++i) {
+                BeginDrawing();
+                gs->Think();
+                EndDrawing();
+            }
+            std::printf("%ld %ld\n", StatusKilobytes("VmHWM:"), StatusKilobytes("VmRSS:"));
+            std::fflush(stdout);
+            std::filesystem::remove_all(scratchDir);
+            _exit(0);  // like the game: nothing is torn down
+        }
+    }
+    return 2;
+}
+
+// Peak memory of a fresh process brought up to the menu (fonts, sprites,
+// sounds, menu pictures and music stream, network service, GL context).
+void BM_PeakMemoryOnTheMenu(benchmark::State &state) {
+    for (auto _ : state) {
+        std::string command = "/proc/" + std::to_string(getpid()) + "/exe --menu-child | tail -n 1";
+        long peak = -1, rss = -1;
+        if (FILE *p = popen(command.c_str(), "r")) {
+            if (std::fscanf(p, "%ld %ld", &peak, &rss) != 2) peak = -1;
+            pclose(p);
+        }
+        if (peak < 0) state.SkipWithError("child did not reach the menu (no display?)");
+        state.counters["peak_MB"] = peak / 1024.0;
+        state.counters["rss_MB"] = rss / 1024.0;
+    }
+}
+BENCHMARK(BM_PeakMemoryOnTheMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--menu-child") == 0) return RunMenuChild();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir);
+    return 0;
+}
