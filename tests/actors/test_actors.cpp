@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <raylib_testhooks.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "actors/Bullet.h"
@@ -172,6 +174,35 @@ TEST_F(PlayerTest, FrozenPlayerVanishesIgnoresKeysAndKeepsItsCooldown) {
         if (!TakeShots().empty()) shotFrames.push_back(frame);
     }
     EXPECT_EQ(shotFrames, std::vector<int>{14});  // 14 frames of cooldown were left
+}
+
+// Each shot replays the shot sound at a pitch drawn from 0.70, 0.71, ... 0.90.
+// A pitched sound lasts its length over the pitch, so the pitch of each shot
+// is read off how many frames of the mix it fills.
+TEST_F(PlayerTest, ShotPitchIsOneOfTheHundredthsFromPoint70ToPoint90) {
+    constexpr int kShotFrames = 22050;  // 0.5 s at 44.1 kHz
+    GameplayWriteData("shot.wav", GameplayWav(0.5f, 0.5));
+    Player gunner;
+    std::set<int> hundredths;
+    std::vector<float> mix(2 * 40000);
+    for (int shot = 0; shot < 40; ++shot) {
+        GameplayHoldKey(KEY_SPACE, true);
+        Act(gunner);
+        GameplayHoldKey(KEY_SPACE, false);
+        ASSERT_EQ(TakeShots().size(), 1u) << "shot " << shot;
+        TestAudioMix(mix.data(), 40000);
+        int heard = 0;
+        while (heard < 40000 && mix[2 * heard] != 0.0f) heard++;
+        ASSERT_LT(heard, 40000) << "the shot never ended";
+        const double pitch = (double)kShotFrames / heard;
+        const int cents = (int)std::lround(pitch * 100.0);
+        EXPECT_NEAR(pitch, cents / 100.0, 0.001) << "shot " << shot << " lasted " << heard << " frames";
+        EXPECT_GE(cents, 70);
+        EXPECT_LE(cents, 90);
+        hundredths.insert(cents);
+        for (int i = 0; i < 12; ++i) Act(gunner);  // the cooldown drains twice as fast with the key up
+    }
+    EXPECT_GE(hundredths.size(), 8u) << "the pitch hardly varies";
 }
 
 class EnemyTest : public GameplayTest {};
