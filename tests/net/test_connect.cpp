@@ -99,14 +99,17 @@ TEST_F(NetConnect, NoClientHostMeansNoConnection) {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     bool connected = true;
-    // The capture opens its own file first, so it still works inside.
+    // The capture opens its own file first, so it still works inside. Inside,
+    // nothing but the call itself: with no descriptor left even a sanitizer's
+    // checks of the test's own objects can fail.
+    Networking &service = Networking::getInstance();
     const Lines lines = NetLoggedLines([&] {
         rlimit low = saved;
         low.rlim_cur = 256;
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
         std::vector<FILE *> hogs;
         for (FILE *f; (f = std::fopen("/dev/null", "r")) != nullptr;) hogs.push_back(f);
-        connected = net.Connect("127.0.0.1");
+        connected = service.Connect("127.0.0.1");
         for (FILE *f : hogs) std::fclose(f);
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
     });

@@ -40,12 +40,13 @@ bool ActUntilLogged(const ScratchDir &dir, const std::string &line, double secon
     return Logged(dir, line);
 }
 
-// In the ThreadSanitizer build the game is checked too, except for the GL
-// driver's own threads (see tsan.supp).
-std::string TsanOptions() {
-    const char *inherited = std::getenv("TSAN_OPTIONS");
-    return std::string("TSAN_OPTIONS=") + (inherited != nullptr ? inherited : "") +
-           " suppressions=" VEXMORA_SOURCE_DIR "/tests/net/tsan.supp";
+// In the sanitizer builds the game is checked too, except for the GL driver's
+// own threads (tsan.supp) and a system library's buffer at exit (lsan.supp).
+// Options the test itself was given are passed on.
+std::string SanitizerOptions(const char *variable, const char *suppressions) {
+    const char *inherited = std::getenv(variable);
+    return std::string(variable) + "=" + (inherited != nullptr ? inherited : "") + ":suppressions=" +
+           VEXMORA_SOURCE_DIR "/tests/net/" + suppressions;
 }
 
 TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
@@ -53,7 +54,8 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     ScratchDir dir;
     dir.LinkData();
     const std::string echo = "VEXMORA_ECHO_HOST=127.0.0.1:" + std::to_string(NetUnusedTcpPort());
-    GameProcess game(dir.path(), {echo, "SDL_AUDIODRIVER=dummy", TsanOptions()});
+    GameProcess game(dir.path(), {echo, "SDL_AUDIODRIVER=dummy", SanitizerOptions("TSAN_OPTIONS", "tsan.supp"),
+                                  SanitizerOptions("LSAN_OPTIONS", "lsan.supp")});
     const std::string window = WaitForWindow("Vexmora!", 20);
     ASSERT_NE(window, "") << "no window appeared";
     const std::string focus = "xdotool windowfocus --sync " + window + " >/dev/null 2>&1; ";
