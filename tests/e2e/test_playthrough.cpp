@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -93,6 +94,25 @@ std::string MakeShotDir(const ScratchDir &dir) {
     return shots;
 }
 
+// The game's environment: no sound card, screenshots into the scratch
+// directory, and for sanitizer builds the system libraries' leaks set aside.
+// A run that ends in the boot state has closed its window, and with it SDL
+// has unloaded the GL driver: what the driver still held then shows as
+// leaked, from stacks in which no frame can be named, ours or not. Such runs
+// go without leak checking; the whole playthrough keeps it.
+std::vector<std::string> GameEnv(const ScratchDir &dir, bool leakCheck) {
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
+                                    "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"};
+    if (std::getenv("LSAN_OPTIONS") == nullptr) {
+        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/support/e2e_lsan.supp");
+    }
+    if (!leakCheck) {
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+    }
+    return env;
+}
+
 struct EnetSession {
     EnetSession() { ok = enet_initialize() == 0; }
     ~EnetSession() {
@@ -133,7 +153,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ClearKeptShots();
     const EnetSession enet;
     ASSERT_TRUE(enet.ok);
-    ScreensEchoServer echo("203.0.113.7");
+    ScreensEchoServer echo("203.0.113.7");  // points the game's echo host at itself
     ScratchDir dir;
     CopyData(dir);
     // A best score below anything a game can end with, in a hand-edited form:
@@ -144,8 +164,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
     const ShotFeed feed(MakeShotDir(dir));
 
-    GameProcess game(dir.path(),
-                     {"SDL_AUDIODRIVER=dummy", "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"});
+    GameProcess game(dir.path(), GameEnv(dir, true));
     const std::string window = WaitForWindow("Vexmora!", budget.Left(15));
     ASSERT_NE(window, "") << "no window appeared";
     const XPlayer player(window);
@@ -263,8 +282,9 @@ TEST_P(EarlyEndRun, ExitsOnItsOwnWithItsLogLines) {
         ASSERT_EQ(std::remove((dir.path() + "/data/" + c.remove).c_str()), 0) << c.remove;
     }
     const ShotFeed feed(MakeShotDir(dir));
-    GameProcess game(dir.path(), {"SDL_AUDIODRIVER=dummy", "VEXMORA_ECHO_HOST=127.0.0.1:9",
-                                  "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"});
+    std::vector<std::string> env = GameEnv(dir, false);
+    env.push_back("VEXMORA_ECHO_HOST=127.0.0.1:9");  // a closed port, should a run get that far
+    GameProcess game(dir.path(), env);
     int status = -1;
     ASSERT_TRUE(game.WaitExit(15, &status)) << "the game did not end by itself";
     EXPECT_EQ(status, c.status);
