@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string problem;
     const std::optional<int> parsed =
         ParseHighScore(std::string(reinterpret_cast<const char *>(data), size), &problem);
-    if (parsed != fromFile) std::abort();              // the file and its text agree
-    if (!parsed && problem.empty()) std::abort();      // every rejection says why
+    if (parsed != fromFile) std::abort();          // the file and its text agree
+    if (!parsed && problem.empty()) std::abort();  // every rejection says why
     if (parsed && ParseHighScore(HighScoreText(*parsed), nullptr) != parsed) std::abort();
     return 0;
 }

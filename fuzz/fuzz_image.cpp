@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (image.width != 0 || image.height != 0) std::abort();
         return 0;
     }
-    if (image.width <= 0 || image.height <= 0 || image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) std::abort();
+    if (image.width <= 0 || image.height <= 0 || image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8)
+        std::abort();
     const size_t bytes = static_cast<size_t>(image.width) * image.height * 4;
     volatile uint8_t last = static_cast<const uint8_t *>(image.data)[bytes - 1];  // ASan checks the size
     (void)last;

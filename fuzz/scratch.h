@@ -21,7 +21,8 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vexmora-fuzz-XXXXXX";
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vexmora-fuzz-XXXXXX";
         if (mkdtemp(&pattern[0]) == nullptr) std::abort();
         path_ = pattern;
     }

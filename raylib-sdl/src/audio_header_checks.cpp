@@ -36,7 +36,8 @@ bool ReadPackets(FILE *file, size_t count, std::vector<std::string> *packets) {
     while (packets->size() < count) {
         unsigned char head[27];
         unsigned char lacing[255];
-        if (std::fread(head, 1, sizeof head, file) != sizeof head || std::memcmp(head, "OggS", 4) != 0) return false;
+        if (std::fread(head, 1, sizeof head, file) != sizeof head || std::memcmp(head, "OggS", 4) != 0)
+            return false;
         const size_t segments = head[26];
         if (std::fread(lacing, 1, segments, file) != segments) return false;
         for (size_t i = 0; i < segments && packets->size() < count; ++i) {

@@ -28,7 +28,8 @@ void PutU32(std::vector<std::uint8_t> *bytes, size_t at, std::uint32_t value) {
 }
 
 std::uint32_t GetU32(const std::vector<std::uint8_t> &bytes, size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 // Comment header damage: which length field, and the value written into it.
@@ -93,7 +94,8 @@ TEST(DamagedFiles, OggCommentHeadersThatOverrunLoadEmpty) {
         {"4 billion comments (stb_vorbis: free of a null list)", "count.ogg",
          DamagedOgg(Field::kCommentCount, 0xffffffffu)},
         {"more comments than bytes", "count2.ogg", DamagedOgg(Field::kCommentCount, 100000)},
-        {"comment longer than its packet", "comment.ogg", DamagedOgg(Field::kFirstCommentLength, 0x7fffffffu)},
+        {"comment longer than its packet", "comment.ogg",
+         DamagedOgg(Field::kFirstCommentLength, 0x7fffffffu)},
     };
     for (const DamagedFile &c : cases) {
         SCOPED_TRACE(c.what);
