@@ -113,9 +113,10 @@ TEST_P(ShownBestTest, ResultsPageShowsFinalAndBestScores) {
     if (c.unwritable) fs::create_directories("userdata.kdat.tmp/in-the-way");  // root ignores file modes
     BeginDrawing();
     ClearBackground(BLACK);
-    for (auto [text, y] : std::vector<std::pair<std::string, float>>{
-             {"GAME OVER", 200}, {TextFormat("Final Score: %i", c.score), 300},
-             {TextFormat("High Score: %i", c.shownBest), 400}}) {
+    for (auto [text, y] :
+         std::vector<std::pair<std::string, float>>{{"GAME OVER", 200},
+                                                    {TextFormat("Final Score: %i", c.score), 300},
+                                                    {TextFormat("High Score: %i", c.shownBest), 400}}) {
         DrawTextEx(DefaultFont, text.c_str(), {y == 200 ? 250.0f : 200.0f, y}, 50, 1, WHITE);
     }
     EndDrawing();

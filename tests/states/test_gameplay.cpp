@@ -149,7 +149,7 @@ TEST_F(GameplayScreenTest, SpawnsAnEnemyInTheFirstFrameAndEveryThirtiethAfter) {
 struct HitCase {
     const char *name;
     std::vector<Placed> placed;
-    bool nearTop;     // keep clear of the first spawned enemy (mirror x if needed)
+    bool nearTop;  // keep clear of the first spawned enemy (mirror x if needed)
     int score;
     int deathSounds;  // started on the voice pool in the hit frame
     int enemiesLeft;  // placed enemies still live after the frame
@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HitTest,
     ::testing::Values(
         HitCase{"NoHit", {{'E', 400, 300}, {'B', 600, 300}}, false, 0, 0, 1, 1},
-        HitCase{"OneBulletTwoEnemies", {{'E', 400, 300}, {'E', 420, 320}, {'B', 410, 300}}, false, 2, 2, 0, 0},
+        HitCase{
+            "OneBulletTwoEnemies", {{'E', 400, 300}, {'E', 420, 320}, {'B', 410, 300}}, false, 2, 2, 0, 0},
         HitCase{"TwoBulletsOneEnemy", {{'E', 400, 300}, {'B', 390, 300}, {'B', 410, 300}}, false, 2, 2, 0, 0},
         HitCase{"TouchingLeftEdge", {{'E', 400, 300}, {'B', 346, 300}}, false, 0, 0, 1, 1},
         HitCase{"TouchingRightEdge", {{'E', 400, 300}, {'B', 454, 300}}, false, 0, 0, 1, 1},
@@ -242,7 +243,7 @@ TEST_P(DiscTest, TheLaterEnemyInTheListCentresTheDisc) {
     RegisterActor(new PlacedEnemy(c.firstX, 599.5f));
     RegisterActor(new PlacedEnemy(c.secondX, 599.5f));
     GameplayFrame();
-    GameplayFrame();  // both cross: the sequence's first frame
+    GameplayFrame();                                 // both cross: the sequence's first frame
     for (int k = 1; k <= 100; ++k) GameplayFrame();  // the disc has closed to 289 px
     EXPECT_FALSE(Black(TestFramePixel((int)c.secondX, 590))) << "no opening over the later enemy";
     EXPECT_TRUE(Black(TestFramePixel((int)c.firstX, 590))) << "opening over the earlier enemy";
@@ -250,7 +251,8 @@ TEST_P(DiscTest, TheLaterEnemyInTheListCentresTheDisc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DiscTest,
-                         ::testing::Values(DiscCase{"LeftThenRight", 150, 650}, DiscCase{"RightThenLeft", 650, 150}),
+                         ::testing::Values(DiscCase{"LeftThenRight", 150, 650},
+                                           DiscCase{"RightThenLeft", 650, 150}),
                          ::testing::PrintToStringParamName());
 
 // Disc radius drawn in sequence frame k (R falls by 7, then pauses, then by 8).
@@ -280,7 +282,8 @@ TEST_P(EndingTest, TimelineByFrame) {
     globalscore = -1;
     Start();
     GameplayFrame();
-    for (Placed p : std::vector<Placed>{{'E', 400, 598}, {'E', 150, 300}, {'B', 150, 300}}) RegisterActor(Make(p));
+    for (Placed p : std::vector<Placed>{{'E', 400, 598}, {'E', 150, 300}, {'B', 150, 300}})
+        RegisterActor(Make(p));
     GameplayFrame();
     GameplayFrame();  // the hit: score 1; the crossing enemy is at 599.2
     ASSERT_FALSE(freezeframe);
@@ -296,7 +299,8 @@ TEST_P(EndingTest, TimelineByFrame) {
             ASSERT_NE(Game(), nullptr) << "left the game early, in sequence frame " << k;
             EXPECT_TRUE(freezeframe) << "k " << k;
         }
-        if (k >= 30 && std::fabs(level - kScratchLevel) < 0.002f) lastScratch = k;  // scratch alone: music is off
+        if (k >= 30 && std::fabs(level - kScratchLevel) < 0.002f)
+            lastScratch = k;  // scratch alone: music is off
         if (voice < 0 && std::fabs(level - kVoiceLevel) < 0.002f) voice = k;
         if (k == 1) EXPECT_FALSE(Black(TestFramePixel(5, 5))) << "radius 800 opens the whole field";
         if (k >= 59 && k <= 200) {
@@ -316,7 +320,8 @@ TEST_P(EndingTest, TimelineByFrame) {
     }
     EXPECT_EQ(lastScratch, c.lastScratchFrame);
     EXPECT_EQ(voice, c.voiceFrame);
-    EXPECT_NE(dynamic_cast<EndGameState *>(gs), nullptr) << "no game over after sequence frame 301 (T = 1204)";
+    EXPECT_NE(dynamic_cast<EndGameState *>(gs), nullptr)
+        << "no game over after sequence frame 301 (T = 1204)";
     EXPECT_FALSE(freezeframe);
     EXPECT_EQ(globalscore, 1);
     EXPECT_EQ(GetSoundsPlaying(), 0) << "the sequence's voices were not stopped";
