@@ -28,6 +28,7 @@ struct Window {
 Window &Win();                 // the one window
 bool Ready();                  // window and renderer are usable
 void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
+void PinGraphicsDrivers();     // ASan builds: keep the GL driver loaded to exit (see sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
 void InputNewFrame();                        // previous <- current, empty the key queue

@@ -84,6 +84,7 @@ void InitWindow(int width, int height, const char *title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
+    PinGraphicsDrivers();
     ResetDrawState();
     InputReset();
     ClockStart();
