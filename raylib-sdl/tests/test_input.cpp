@@ -123,11 +123,23 @@ bool Xdotool(const std::string &args) {
 }
 
 // The X server delivers asynchronously: poll (bounded) until the state shows.
-bool WaitForKey(int key, bool down) {
-    for (int i = 0; i < 200; ++i) {
+bool WaitForKey(int key, bool down, double seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
         TestPollInput();
         if (IsKeyDown(key) == down) return true;
         WaitTime(0.01);
+    }
+    return false;
+}
+
+// Sends `action` (keydown or keyup) and waits for its effect. Another program's
+// window appearing on the shared display takes the focus, and losing the focus
+// releases every held key; so a press that does not show is sent again, up to
+// three times.
+bool SendAndWait(const std::string &window, const char *action, const XKey &k, bool down) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Xdotool(std::string(action) + " --window " + window + " " + k.keysym)) return false;
+        if (WaitForKey(k.key, down, 0.7)) return true;
     }
     return false;
 }
@@ -153,10 +165,8 @@ TEST_F(Input, RealXKeysMapToRaylibCodes) {
     std::string window = OwnWindow();
     ASSERT_NE(window, "") << "own window not found";
     for (const XKey &k : kXKeys) {
-        ASSERT_TRUE(Xdotool("keydown --window " + window + " " + k.keysym)) << k.keysym;
-        EXPECT_TRUE(WaitForKey(k.key, true)) << k.keysym << " should be raylib key " << k.key;
-        ASSERT_TRUE(Xdotool("keyup --window " + window + " " + k.keysym)) << k.keysym;
-        EXPECT_TRUE(WaitForKey(k.key, false)) << k.keysym;
+        EXPECT_TRUE(SendAndWait(window, "keydown", k, true)) << k.keysym << " should be raylib key " << k.key;
+        EXPECT_TRUE(SendAndWait(window, "keyup", k, false)) << k.keysym;
     }
     TestUseManualClock(1.0 / 60.0);
 }
