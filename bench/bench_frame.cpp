@@ -66,7 +66,8 @@ struct ShooterScene {
         for (int i = 0; i < 40; ++i) {
             DrawTexture(morvok, (i * 97 + frame * 3) % 700, (i * 53 + frame * 5) % 500, WHITE);
         }
-        for (int i = 0; i < 20; ++i) DrawTexture(bullet, (i * 41) % 780, (600 - frame * 7 - i * 29) % 600, WHITE);
+        for (int i = 0; i < 20; ++i)
+            DrawTexture(bullet, (i * 41) % 780, (600 - frame * 7 - i * 29) % 600, WHITE);
         DrawText(TextFormat("Score: %d", frame), 10, 10, 20, WHITE);
         DrawTextEx(font, "Morvoks incoming, hold the line!", Vector2{10, 560}, 20, 1, YELLOW);
         EndDrawing();

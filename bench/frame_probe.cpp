@@ -33,14 +33,16 @@ Window FindWindow(Display *display, const char *title) {
 
 bool ShowsGreen(Display *display, Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
     XImage *image = XGetImage(display, window, 0, 0, 200, 24, AllPlanes, ZPixmap);
     if (!image) return false;
     bool green = false;
     unsigned long want = image->green_mask;  // full green, no red or blue
     for (int y = 0; y < image->height && !green; ++y) {
         for (int x = 0; x < image->width && !green; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y) & (image->red_mask | image->green_mask | image->blue_mask);
+            unsigned long pixel =
+                XGetPixel(image, x, y) & (image->red_mask | image->green_mask | image->blue_mask);
             green = pixel == want;
         }
     }

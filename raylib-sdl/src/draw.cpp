@@ -21,9 +21,9 @@ constexpr int kCircleSegments = 36;
 SDL_BlendMode SubtractBlend() {
     // SDL names src - dst "SUBTRACT" (GL_FUNC_SUBTRACT); older header comments
     // had the two subtract names swapped.
-    static const SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT, SDL_BLENDFACTOR_ONE,
-        SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT);
+    static const SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT);
     return mode;
 }
 

@@ -41,18 +41,25 @@ bool ValidButton(int button) { return button >= 0 && button < kButtonCount; }
 // SDL numbers buttons left 1, middle 2, right 3; raylib left 0, right 1, middle 2.
 int ButtonFromSdl(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return MOUSE_BUTTON_LEFT;
-        case SDL_BUTTON_RIGHT: return MOUSE_BUTTON_RIGHT;
-        case SDL_BUTTON_MIDDLE: return MOUSE_BUTTON_MIDDLE;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return MOUSE_BUTTON_LEFT;
+        case SDL_BUTTON_RIGHT:
+            return MOUSE_BUTTON_RIGHT;
+        case SDL_BUTTON_MIDDLE:
+            return MOUSE_BUTTON_MIDDLE;
+        default:
+            return -1;
     }
 }
 
 Uint8 SdlFromButton(int button) {
     switch (button) {
-        case MOUSE_BUTTON_RIGHT: return SDL_BUTTON_RIGHT;
-        case MOUSE_BUTTON_MIDDLE: return SDL_BUTTON_MIDDLE;
-        default: return SDL_BUTTON_LEFT;
+        case MOUSE_BUTTON_RIGHT:
+            return SDL_BUTTON_RIGHT;
+        case MOUSE_BUTTON_MIDDLE:
+            return SDL_BUTTON_MIDDLE;
+        default:
+            return SDL_BUTTON_LEFT;
     }
 }
 
@@ -83,12 +90,19 @@ void OnButton(const SDL_MouseButtonEvent &e, bool down) {
 void OnWindow(const SDL_WindowEvent &e) {
     rlsdl::Window &w = rlsdl::Win();
     switch (e.event) {
-        case SDL_WINDOWEVENT_CLOSE: w.closeRequested = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: w.minimised = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            w.closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            w.minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: w.minimised = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            w.minimised = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -121,14 +135,29 @@ void InputNewFrame() {
 
 void InputHandleEvent(const SDL_Event &e) {
     switch (e.type) {
-        case SDL_QUIT: Win().closeRequested = true; break;
-        case SDL_WINDOWEVENT: OnWindow(e.window); break;
-        case SDL_KEYDOWN: OnKey(e.key, true); break;
-        case SDL_KEYUP: OnKey(e.key, false); break;
-        case SDL_MOUSEMOTION: OnMotion(e.motion); break;
-        case SDL_MOUSEBUTTONDOWN: OnButton(e.button, true); break;
-        case SDL_MOUSEBUTTONUP: OnButton(e.button, false); break;
-        default: break;
+        case SDL_QUIT:
+            Win().closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            OnWindow(e.window);
+            break;
+        case SDL_KEYDOWN:
+            OnKey(e.key, true);
+            break;
+        case SDL_KEYUP:
+            OnKey(e.key, false);
+            break;
+        case SDL_MOUSEMOTION:
+            OnMotion(e.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            OnButton(e.button, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            OnButton(e.button, false);
+            break;
+        default:
+            break;
     }
 }
 

@@ -19,7 +19,8 @@ int WarningsOf(Fn load) {
     load();
     std::string out = ::testing::internal::GetCapturedStdout();
     int count = 0;
-    for (size_t at = out.find("WARNING: "); at != std::string::npos; at = out.find("WARNING: ", at + 1)) ++count;
+    for (size_t at = out.find("WARNING: "); at != std::string::npos; at = out.find("WARNING: ", at + 1))
+        ++count;
     return count;
 }
 
@@ -77,7 +78,7 @@ TEST(Images, ResizeOfAnEmptyImageOrToNothingLeavesItAlone) {
 TEST(Images, TextureFromImageReadsBackUnchanged) {
     Image image = SplitImage();
     auto *p = static_cast<unsigned char *>(image.data);
-    p[3] = 128;          // top-left texel half transparent
+    p[3] = 128;                    // top-left texel half transparent
     p[(8 * 15 + 14) * 4 + 3] = 0;  // bottom-right one fully transparent
     Texture2D texture = LoadTextureFromImage(image);
     ASSERT_NE(texture.id, 0u);

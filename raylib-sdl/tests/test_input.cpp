@@ -13,7 +13,9 @@ class Input : public ::testing::Test {
 protected:
     void SetUp() override { TestReleaseAllInput(); }
     void TearDown() override { TestReleaseAllInput(); }
-    static void NextFrame() { PresentFrame([] {}); }
+    static void NextFrame() {
+        PresentFrame([] {});
+    }
 };
 
 TEST_F(Input, HeldKeyIsPressedOnceAndDownEveryFrame) {
@@ -109,11 +111,25 @@ struct XKey {
 };
 
 const XKey kXKeys[] = {
-    {"a", KEY_A},          {"z", KEY_Z},          {"0", KEY_ZERO},          {"9", KEY_NINE},
-    {"space", KEY_SPACE},  {"Return", KEY_ENTER}, {"KP_Enter", KEY_KP_ENTER}, {"Alt_L", KEY_LEFT_ALT},
-    {"Alt_R", KEY_RIGHT_ALT}, {"Shift_L", KEY_LEFT_SHIFT}, {"Shift_R", KEY_RIGHT_SHIFT},
-    {"Left", KEY_LEFT},    {"Right", KEY_RIGHT},  {"Up", KEY_UP},           {"Down", KEY_DOWN},
-    {"F1", KEY_F1},        {"F12", KEY_F12},      {"Control_L", KEY_LEFT_CONTROL}, {"BackSpace", KEY_BACKSPACE},
+    {"a", KEY_A},
+    {"z", KEY_Z},
+    {"0", KEY_ZERO},
+    {"9", KEY_NINE},
+    {"space", KEY_SPACE},
+    {"Return", KEY_ENTER},
+    {"KP_Enter", KEY_KP_ENTER},
+    {"Alt_L", KEY_LEFT_ALT},
+    {"Alt_R", KEY_RIGHT_ALT},
+    {"Shift_L", KEY_LEFT_SHIFT},
+    {"Shift_R", KEY_RIGHT_SHIFT},
+    {"Left", KEY_LEFT},
+    {"Right", KEY_RIGHT},
+    {"Up", KEY_UP},
+    {"Down", KEY_DOWN},
+    {"F1", KEY_F1},
+    {"F12", KEY_F12},
+    {"Control_L", KEY_LEFT_CONTROL},
+    {"BackSpace", KEY_BACKSPACE},
 };
 
 bool HaveXdotool() { return std::system("xdotool version >/dev/null 2>&1") == 0; }

@@ -24,8 +24,14 @@ protected:
         TestReleaseAllInput();
         CloseWindow();
     }
-    static void Press(int key) { TestKeyDown(key); TestPollInput(); }
-    static void Release(int key) { TestKeyUp(key); TestPollInput(); }
+    static void Press(int key) {
+        TestKeyDown(key);
+        TestPollInput();
+    }
+    static void Release(int key) {
+        TestKeyUp(key);
+        TestPollInput();
+    }
     ScratchDir scratch;  // the boot screen made on the first frame logs here
 };
 
