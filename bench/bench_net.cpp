@@ -172,7 +172,8 @@ void BM_JoinBurstWhileHosting(benchmark::State &state) {
             longestAskUs = std::max(longestAskUs, Seconds(Clock::now() - asking) * 1e6);
             std::this_thread::sleep_until(frameStart + kFrame);
             const Clock::time_point now = Clock::now();
-            longestFrameMs = std::max(longestFrameMs, std::chrono::duration<double, std::milli>(now - frameStart).count());
+            longestFrameMs =
+                std::max(longestFrameMs, std::chrono::duration<double, std::milli>(now - frameStart).count());
             frameStart = now;
         }
         burst.join();
@@ -190,7 +191,8 @@ BENCHMARK(BM_JoinBurstWhileHosting)->Iterations(1)->UseRealTime()->Unit(benchmar
 
 int main(int argc, char **argv) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-    setenv("VEXMORA_ECHO_HOST", "127.0.0.1:9", 0);  // nothing listens on the discard port: no waiting on the net
+    setenv("VEXMORA_ECHO_HOST", "127.0.0.1:9",
+           0);  // nothing listens on the discard port: no waiting on the net
     if (Networking::getInstance().Init() != 0) return 1;
 
     benchmark::Initialize(&argc, argv);

@@ -24,8 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char *const kDefaultEchoHost = "ifconfig.me";  // answers GET /ip with the caller's address
-constexpr auto kQuietPeriod = std::chrono::milliseconds(1000);  // Frame returns after this long without events
+const char *const kDefaultEchoHost = "ifconfig.me";             // answers GET /ip with the caller's address
+constexpr auto kQuietPeriod = std::chrono::milliseconds(1000);  // Frame returns after this long quiet
 constexpr auto kPollNap = std::chrono::milliseconds(5);         // pause between two polls of the host
 constexpr auto kThreadNap = std::chrono::milliseconds(10);      // pause between two Frames
 constexpr enet_uint32 kConnectWaitMs = 3000;

@@ -11,16 +11,16 @@ typedef struct _ENetPeer ENetPeer;
 
 class Networking {
 public:
-    static Networking &getInstance();     // the one service, built on first use
-    ~Networking();                        // at exit: close the host, shut ENet and curl down
+    static Networking &getInstance();  // the one service, built on first use
+    ~Networking();                     // at exit: close the host, shut ENet and curl down
 
-    int Init();                           // start curl + ENet, log the external address; 0 = ENet is up
-    void Host();                          // open the versus host on UDP 1945 (one peer): authority;
-                                          // fails, logged, if the port is taken or a host is open
-    void DestroyHost();                   // close the open host, if any; authority false
-    void Frame();                         // service the host until it was quiet for 1 s (network thread)
-    bool GetAuthority();                  // true while this process holds an open server host
-    bool Connect(std::string address);    // connect to a dotted IPv4 address on 1945; true once connected
+    int Init();                         // start curl + ENet, log the external address; 0 = ENet is up
+    void Host();                        // open the versus host on UDP 1945 (one peer): authority;
+                                        // fails, logged, if the port is taken or a host is open
+    void DestroyHost();                 // close the open host, if any; authority false
+    void Frame();                       // service the host until it was quiet for 1 s (network thread)
+    bool GetAuthority();                // true while this process holds an open server host
+    bool Connect(std::string address);  // connect to a dotted IPv4 address on 1945; true once connected
 
     static constexpr unsigned short kPort = 1945;  // the versus host's UDP port
 
@@ -41,7 +41,8 @@ private:
     std::mutex hostlock;
 };
 
-void NetThread();                         // network thread: Frame + 10 ms sleep until `quitting`
+void NetThread();  // network thread: Frame + 10 ms sleep until `quitting`
 
-std::string LoggableBody(const std::string &body);  // echo body for one log line: \xNN escapes, cut at 64 bytes
-std::string EchoServiceURL();             // "http://<host>/ip"; host from VEXMORA_ECHO_HOST or the default
+// The echo body made fit for one log line: \xNN escapes, cut at 64 bytes.
+std::string LoggableBody(const std::string &body);
+std::string EchoServiceURL();  // "http://<host>/ip"; host from VEXMORA_ECHO_HOST or the default

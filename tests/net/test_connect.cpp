@@ -22,7 +22,8 @@ using Lines = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 const Lines kTickRateLine{"Using Network TickRate of 10.000000"};
-const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.", "Using Network TickRate of 33.000000"};
+const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.",
+                            "Using Network TickRate of 33.000000"};
 
 class NetConnect : public testing::Test {
 protected:
@@ -43,7 +44,8 @@ TEST_F(NetConnect, ReachesAListeningServer) {
     EXPECT_EQ(NetLoggedLines([&] { connected = net.Connect("127.0.0.1"); }), kTickRateLine);
     EXPECT_TRUE(connected);
     EXPECT_FALSE(net.GetAuthority()) << "a client is no authority";
-    EXPECT_EQ(NetLoggedLines([&] { net.DestroyHost(); }), kDestroyedLines) << "the client host is the open host";
+    EXPECT_EQ(NetLoggedLines([&] { net.DestroyHost(); }), kDestroyedLines)
+        << "the client host is the open host";
 }
 
 // Both failures leave the client host open, as the service has no other

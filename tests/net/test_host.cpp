@@ -23,7 +23,8 @@ using Lines = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 const Lines kHostedLines{"Using Network TickRate of 10.000000", "Created a Host, and became an authority."};
-const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.", "Using Network TickRate of 33.000000"};
+const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.",
+                            "Using Network TickRate of 33.000000"};
 
 class VersusHost : public testing::Test {
 protected:
@@ -101,7 +102,9 @@ Clock::duration Median(std::vector<Clock::duration> times) {
     return times[times.size() / 2];
 }
 
-long long Micros(Clock::duration d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count(); }
+long long Micros(Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+}
 
 // Frame waits up to a second for events; quitting must not wait for that:
 // a run that quits while hosting ends within 200 ms of the close request.

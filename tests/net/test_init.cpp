@@ -34,8 +34,8 @@ TEST_F(NetworkingInit, LogsStartUpLinesAndTheAddressThenReturnsZero) {
     int result = -1;
     const Lines lines = InitAgainst(server.HostPort(), &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(lines, (Lines{"Initialized Networking.", "http via cURL", kVersionLine,
-                            "External IP: 203.0.113.7"}));
+    EXPECT_EQ(lines,
+              (Lines{"Initialized Networking.", "http via cURL", kVersionLine, "External IP: 203.0.113.7"}));
     EXPECT_EQ(server.Requests(), 1);
 }
 
@@ -43,8 +43,8 @@ TEST_F(NetworkingInit, UnreachableServiceStillStartsEnet) {
     int result = -1;
     const Lines lines = InitAgainst("127.0.0.1:" + std::to_string(NetUnusedTcpPort()), &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(lines, (Lines{"Initialized Networking.", "http via cURL", kVersionLine,
-                            "External IP: CURL ERROR"}));
+    EXPECT_EQ(lines,
+              (Lines{"Initialized Networking.", "http via cURL", kVersionLine, "External IP: CURL ERROR"}));
 }
 
 TEST_F(NetworkingInit, EchoServiceFollowsRedirects) {
@@ -65,10 +65,12 @@ TEST_F(NetworkingInit, HostileBodiesStayOnePrintableLine) {
     };
     const Case cases[] = {
         {"trailing line break", "203.0.113.7\n", "External IP: 203.0.113.7\\x0a"},
-        {"forged line", "1.2.3.4\r\nDestroyed Networking.", "External IP: 1.2.3.4\\x0d\\x0aDestroyed Networking."},
+        {"forged line", "1.2.3.4\r\nDestroyed Networking.",
+         "External IP: 1.2.3.4\\x0d\\x0aDestroyed Networking."},
         {"terminal escape and NUL", std::string("\x1b[2J\0x", 6), "External IP: \\x1b[2J\\x00x"},
         {"non-ASCII bytes", "\xc3\xa9\xff", "External IP: \\xc3\\xa9\\xff"},
-        {"very long", std::string(100000, 'A'), "External IP: " + std::string(64, 'A') + "... (100000 bytes)"},
+        {"very long", std::string(100000, 'A'),
+         "External IP: " + std::string(64, 'A') + "... (100000 bytes)"},
     };
     for (const Case &c : cases) {
         NetHttpServer server(NetHttpServer::Mode::Body, c.body);

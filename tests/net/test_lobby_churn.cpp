@@ -26,8 +26,7 @@ using Lines = std::vector<std::string>;
 constexpr int kRounds = 50;
 const char *const kJoined = "Player connected!";
 const Lines kRoundLines{"Using Network TickRate of 10.000000", "Created a Host, and became an authority.",
-                        "Destroyed host.",                     "No longer an authority.",
-                        "Using Network TickRate of 33.000000"};
+                        "Destroyed host.", "No longer an authority.", "Using Network TickRate of 33.000000"};
 
 // Joins over and over on its own thread: a short attempt, then a goodbye or
 // a silent drop, whatever the state of the lobby at that moment.
@@ -45,6 +44,7 @@ public:
         stopping = true;
         thread.join();
     }
+
 private:
     std::atomic<bool> stopping{false};
     std::thread thread;

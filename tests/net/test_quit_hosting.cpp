@@ -28,10 +28,10 @@ bool Logged(const ScratchDir &dir, const std::string &line) {
 }
 
 // Repeats `act` every `period` until the log holds `line` or `seconds` pass.
-bool ActUntilLogged(const ScratchDir &dir, const std::string &line, double seconds,
-                    const std::string &act, std::chrono::milliseconds period) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(seconds));
+bool ActUntilLogged(const ScratchDir &dir, const std::string &line, double seconds, const std::string &act,
+                    std::chrono::milliseconds period) {
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < deadline) {
         if (Logged(dir, line)) return true;
         if (!act.empty()) RunCommand(act);
@@ -45,8 +45,8 @@ bool ActUntilLogged(const ScratchDir &dir, const std::string &line, double secon
 // Options the test itself was given are passed on.
 std::string SanitizerOptions(const char *variable, const char *suppressions) {
     const char *inherited = std::getenv(variable);
-    return std::string(variable) + "=" + (inherited != nullptr ? inherited : "") + ":suppressions=" +
-           VEXMORA_SOURCE_DIR "/tests/net/" + suppressions;
+    return std::string(variable) + "=" + (inherited != nullptr ? inherited : "") +
+           ":suppressions=" + VEXMORA_SOURCE_DIR "/tests/net/" + suppressions;
 }
 
 TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
@@ -54,8 +54,9 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     ScratchDir dir;
     dir.LinkData();
     const std::string echo = "VEXMORA_ECHO_HOST=127.0.0.1:" + std::to_string(NetUnusedTcpPort());
-    GameProcess game(dir.path(), {echo, "SDL_AUDIODRIVER=dummy", SanitizerOptions("TSAN_OPTIONS", "tsan.supp"),
-                                  SanitizerOptions("LSAN_OPTIONS", "lsan.supp")});
+    GameProcess game(dir.path(),
+                     {echo, "SDL_AUDIODRIVER=dummy", SanitizerOptions("TSAN_OPTIONS", "tsan.supp"),
+                      SanitizerOptions("LSAN_OPTIONS", "lsan.supp")});
     const std::string window = WaitForWindow("Vexmora!", 20);
     ASSERT_NE(window, "") << "no window appeared";
     const std::string focus = "xdotool windowfocus --sync " + window + " >/dev/null 2>&1; ";
@@ -83,7 +84,8 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     const Clock::time_point request = Clock::now();
     ASSERT_TRUE(ActUntilLogged(dir, "Destroyed Networking.", 10, "", std::chrono::milliseconds(1)));
     const Clock::duration took = Clock::now() - request;
-    RecordProperty("quit_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    RecordProperty("quit_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     EXPECT_LT(took, std::chrono::milliseconds(200))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 

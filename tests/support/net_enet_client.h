@@ -12,11 +12,11 @@ typedef struct _ENetPeer ENetPeer;
 
 class NetEnetClient {
 public:
-    NetEnetClient();                      // an outgoing-only client host
-    ~NetEnetClient();                     // drops the connection without a goodbye
+    NetEnetClient();   // an outgoing-only client host
+    ~NetEnetClient();  // drops the connection without a goodbye
 
     bool Connect(unsigned short port, int timeoutMs);  // true once the server accepted us
-    bool Disconnect(int timeoutMs);       // graceful goodbye; true once the server acknowledged it
+    bool Disconnect(int timeoutMs);  // graceful goodbye; true once the server acknowledged it
 
     NetEnetClient(const NetEnetClient &) = delete;
     NetEnetClient &operator=(const NetEnetClient &) = delete;
@@ -33,9 +33,9 @@ private:
 class NetEnetServer {
 public:
     explicit NetEnetServer(unsigned short port);
-    ~NetEnetServer();                             // stops the thread, closes the host
+    ~NetEnetServer();  // stops the thread, closes the host
     bool Listening() const { return host != nullptr; }
-    int Connects() const { return connects; }     // connect events seen so far
+    int Connects() const { return connects; }  // connect events seen so far
 
     NetEnetServer(const NetEnetServer &) = delete;
     NetEnetServer &operator=(const NetEnetServer &) = delete;
@@ -53,7 +53,7 @@ class NetUdpPortHolder {
 public:
     explicit NetUdpPortHolder(unsigned short port);  // binds 0.0.0.0:port
     ~NetUdpPortHolder();
-    bool Holding() const { return fd >= 0; }        // false when the port was already taken
+    bool Holding() const { return fd >= 0; }  // false when the port was already taken
 
 private:
     int fd = -1;

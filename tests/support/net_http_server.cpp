@@ -63,8 +63,9 @@ void SendAll(int connection, const std::string &data) {
 
 std::string Response(const std::string &status, const std::string &body, size_t announced,
                      const std::string &extraHeaders = "") {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-           std::to_string(announced) + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(announced) + "\r\n" +
+           extraHeaders + "Connection: close\r\n\r\n" + body;
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ public:
     };
 
     explicit NetHttpServer(Mode mode, std::string body = "");
-    ~NetHttpServer();                          // stops the thread, closes every socket
+    ~NetHttpServer();  // stops the thread, closes every socket
 
     int Port() const { return port; }
-    std::string HostPort() const;              // "127.0.0.1:<port>"
+    std::string HostPort() const;                    // "127.0.0.1:<port>"
     std::string Url(const std::string &path) const;  // "http://127.0.0.1:<port><path>"
-    int Requests() const { return requests; }  // requests received (or, when silent, accepted)
+    int Requests() const { return requests; }        // requests received (or, when silent, accepted)
 
     NetHttpServer(const NetHttpServer &) = delete;
     NetHttpServer &operator=(const NetHttpServer &) = delete;

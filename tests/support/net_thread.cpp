@@ -12,7 +12,8 @@ NetRunningThread::NetRunningThread()
 
 NetRunningThread::~NetRunningThread() { Stop(std::chrono::seconds(10)); }
 
-bool NetRunningThread::Stop(std::chrono::steady_clock::duration limit, std::chrono::steady_clock::duration *took) {
+bool NetRunningThread::Stop(std::chrono::steady_clock::duration limit,
+                            std::chrono::steady_clock::duration *took) {
     const auto raised = std::chrono::steady_clock::now();
     quitting = true;
     const auto deadline = raised + limit;

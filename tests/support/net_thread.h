@@ -9,8 +9,8 @@
 
 class NetRunningThread {
 public:
-    NetRunningThread();                            // starts NetThread()
-    ~NetRunningThread();                           // stops it (waits up to 10 s)
+    NetRunningThread();   // starts NetThread()
+    ~NetRunningThread();  // stops it (waits up to 10 s)
 
     // Raises `quitting`, waits up to `limit` for the thread's end, joins it
     // either way and lowers `quitting` again. True when it ended in time;
