@@ -17,6 +17,10 @@
 #define RLSDL_ASAN 1
 #endif
 
+#if defined(RLSDL_ASAN) && !defined(__linux__)
+#undef RLSDL_ASAN  // DRI drivers and dl_iterate_phdr are a Linux matter
+#endif
+
 #ifdef RLSDL_ASAN
 #include <dlfcn.h>
 #include <link.h>
