@@ -124,7 +124,7 @@ struct EnetSession {
 // The shot of one frame, which must pass `check`; kept as `name`.
 testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
                                   const std::string &name) {
-    std::optional<Shot> shot = feed.Get(frame);
+    std::optional<Shot> shot = feed.Await(frame, 5);
     if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
     KeepShot(*shot, name);
     const std::string why = check(*shot);

@@ -63,6 +63,16 @@ std::optional<Shot> ShotFeed::Get(long frame) const {
     return shot;
 }
 
+std::optional<Shot> ShotFeed::Await(long frame, double seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::optional<Shot> shot = Get(frame);
+    while (!shot && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        shot = Get(frame);
+    }
+    return shot;
+}
+
 std::optional<Shot> ShotFeed::WaitFor(long after, const ShotCheck &check, double seconds,
                                       std::string *problem) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -46,6 +46,9 @@ public:
     std::vector<long> Frames() const;  // frame numbers saved so far, ascending
     long Latest() const;               // highest frame saved so far, -1 before any
     std::optional<Shot> Get(long frame) const;
+    // The game writes its shots on a thread of their own, in order, a little
+    // after the frame: waits up to `seconds` for the shot of `frame`.
+    std::optional<Shot> Await(long frame, double seconds) const;
 
     // The first shot after frame `after` that passes `check`, waiting up to
     // `seconds` for it. On time-out: nullopt, and `problem` tells what was wrong
