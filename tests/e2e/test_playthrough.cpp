@@ -95,20 +95,13 @@ std::string MakeShotDir(const ScratchDir &dir) {
 }
 
 // The game's environment: no sound card, screenshots into the scratch
-// directory, and for sanitizer builds the system libraries' leaks set aside.
-// A run that ends in the boot state has closed its window, and with it SDL
-// has unloaded the GL driver: what the driver still held then shows as
-// leaked, from stacks in which no frame can be named, ours or not. Such runs
-// go without leak checking; the whole playthrough keeps it.
-std::vector<std::string> GameEnv(const ScratchDir &dir, bool leakCheck) {
+// directory, and for sanitizer builds the shared list of system libraries
+// whose leaks are not ours (unless the caller has chosen one already).
+std::vector<std::string> GameEnv(const ScratchDir &dir) {
     std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
                                     "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"};
     if (std::getenv("LSAN_OPTIONS") == nullptr) {
-        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/support/e2e_lsan.supp");
-    }
-    if (!leakCheck) {
-        const char *asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/lsan.supp");
     }
     return env;
 }
@@ -164,7 +157,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
     const ShotFeed feed(MakeShotDir(dir));
 
-    GameProcess game(dir.path(), GameEnv(dir, true));
+    GameProcess game(dir.path(), GameEnv(dir));
     const std::string window = WaitForWindow("Vexmora!", budget.Left(15));
     ASSERT_NE(window, "") << "no window appeared";
     const XPlayer player(window);
@@ -282,7 +275,7 @@ TEST_P(EarlyEndRun, ExitsOnItsOwnWithItsLogLines) {
         ASSERT_EQ(std::remove((dir.path() + "/data/" + c.remove).c_str()), 0) << c.remove;
     }
     const ShotFeed feed(MakeShotDir(dir));
-    std::vector<std::string> env = GameEnv(dir, false);
+    std::vector<std::string> env = GameEnv(dir);
     env.push_back("VEXMORA_ECHO_HOST=127.0.0.1:9");  // a closed port, should a run get that far
     GameProcess game(dir.path(), env);
     int status = -1;
