@@ -24,8 +24,10 @@ run_suite() {  # run_suite <preset> [ctest args...]
 }
 
 run_suite release
-# Leak checking runs inside the ASan build (LeakSanitizer).
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite asan
+# Leak checking runs inside the ASan build (LeakSanitizer). The suppressions
+# name system libraries only (D-Bus, Mesa), never our own code.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_suite asan
 TSAN_OPTIONS=halt_on_error=1 run_suite tsan
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh

@@ -23,10 +23,10 @@
 
 namespace rlsdl {
 
-constexpr int kMixRate = 44100;     // frames per second, device and every loaded sample
-constexpr int kMixChannels = 2;     // interleaved stereo float
-constexpr int kPoolVoices = 16;     // PlaySoundMulti's voices
-constexpr int kMusicRingFrames = 8192;  // ~186 ms decoded ahead of the mixer per stream
+constexpr int kMixRate = 44100;             // frames per second, device and every loaded sample
+constexpr int kMixChannels = 2;             // interleaved stereo float
+constexpr int kPoolVoices = 16;             // PlaySoundMulti's voices
+constexpr int kMusicRingFrames = 8192;      // ~186 ms decoded ahead of the mixer per stream
 constexpr int kResamplerTailFrames = 4096;  // silence fed behind a resampled sound (see audio_decode.cpp)
 
 // One playing copy of a sound's samples.
@@ -86,7 +86,7 @@ struct MusicBuffer : rAudioBuffer {
     double readFraction = 0;  // sub-frame read position under pitch
     bool playing = false;
     bool paused = false;
-    bool ending = false;       // decoder hit the end without looping; stop once drained
+    bool ending = false;  // decoder hit the end without looping; stop once drained
     float volume = 1.0f;
     float pitch = 1.0f;
     std::uint64_t framesPlayed = 0;  // source frames consumed since Play
@@ -103,17 +103,17 @@ struct Mixer {
     bool offline = false;  // tests drive the mix; the device callback plays silence
 };
 
-std::mutex &MixLock();  // the audio lock described at the top
-Mixer &TheMixer();      // guarded by MixLock()
+std::mutex &MixLock();   // the audio lock described at the top
+Mixer &TheMixer();       // guarded by MixLock()
 bool AudioLiveLocked();  // something can hear the mix: device open or offline tests
 
-void MixFrames(float *out, int frames);  // caller holds MixLock(); out gets `frames` stereo frames
+void MixFrames(float *out, int frames);       // caller holds MixLock(); out gets `frames` stereo frames
 void StopVoicesOf(const SoundBuffer *sound);  // caller holds MixLock(): own and pool voices
 void StopEverythingLocked();                  // every voice and stream, e.g. on device close
 
 // Loading: whole files to stereo float at kMixRate. Empty vector + warning on failure.
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
-                  std::vector<float> *out);  // any SDL format to the mixer's
+                  std::vector<float> *out);                // any SDL format to the mixer's
 unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at kMixRate
 void AskForStrictWav();  // once per process, before the device thread starts
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);

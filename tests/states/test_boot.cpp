@@ -217,8 +217,12 @@ TEST_F(BootTest, FadeHandsOverInThe82ndThinkAfterOnePauseInTheSecond) {
         ScreensFrame();
         frameSeconds.push_back(GetTime() - before);
         ++calls;
-        if (calls == 1) EXPECT_EQ(BrightestGreen(), 255);
-        if (calls == 81) EXPECT_NEAR(BrightestGreen(), 15, 2);  // alpha 15 on black
+        if (calls == 1) {
+            EXPECT_EQ(BrightestGreen(), 255);
+        }
+        if (calls == 81) {  // alpha 15 on black
+            EXPECT_NEAR(BrightestGreen(), 15, 2);
+        }
         if (calls == 1) {
             EXPECT_TRUE(RedInRows(580, 600)) << "version line missing at render height - 20";
             EXPECT_FALSE(RedInRows(60, 580)) << "red drawn above the version line";

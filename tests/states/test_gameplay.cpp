@@ -302,7 +302,9 @@ TEST_P(EndingTest, TimelineByFrame) {
         if (k >= 30 && std::fabs(level - kScratchLevel) < 0.002f)
             lastScratch = k;  // scratch alone: music is off
         if (voice < 0 && std::fabs(level - kVoiceLevel) < 0.002f) voice = k;
-        if (k == 1) EXPECT_FALSE(Black(TestFramePixel(5, 5))) << "radius 800 opens the whole field";
+        if (k == 1) {
+            EXPECT_FALSE(Black(TestFramePixel(5, 5))) << "radius 800 opens the whole field";
+        }
         if (k >= 59 && k <= 200) {
             const int r = DrawnRadius(k);
             const double half = r > 10 ? std::sqrt((double)r * r - 100.0) : 0.0;  // row 590, centre on 600

@@ -93,7 +93,9 @@ TEST_P(SplashTest, MenuFollowsAtCounter600) {
         Picture shown = PictureOnScreen();
         EXPECT_NE(shown, Picture::kNone) << "call " << call;
         if (shown == Picture::kSecond && secondSeen == 0) secondSeen = call;
-        if (shown == Picture::kFirst) EXPECT_EQ(secondSeen, 0) << "first picture back in call " << call;
+        if (shown == Picture::kFirst) {
+            EXPECT_EQ(secondSeen, 0) << "first picture back in call " << call;
+        }
     }
     EXPECT_EQ(call, c.switchCall);
     EXPECT_EQ(secondSeen, c.firstSecondCall);
