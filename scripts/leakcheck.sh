@@ -8,7 +8,7 @@
 #   VEXMORA_ASAN_BINARY=build/x/src/vexmora scripts/leakcheck.sh   # an ASan build you have
 #
 # Needs Xvfb and xdotool (re-runs itself under xvfb-run when no display is
-# set). Suppressions (scripts/leakcheck.supp) name system libraries only: the
+# set). Suppressions (tests/lsan.supp) name system libraries only: the
 # X, GL and audio stacks keep some allocations for the life of the process.
 # The game leaves its last state, its assets and the network thread alone at
 # exit by design; they stay reachable through globals, so LSan does not count
@@ -42,7 +42,7 @@ printf '{"hiscore":-1,"name":"Unnamed"}' >"$work/userdata.kdat"
 export SDL_AUDIODRIVER=dummy
 export VEXMORA_ECHO_HOST=127.0.0.1:9  # a closed loopback port: no wait on the network
 export ASAN_OPTIONS=detect_leaks=1:log_path=$work/asan:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$ROOT/scripts/leakcheck.supp:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:log_path=$work/ubsan
 
 (cd "$work" && exec "$binary" >"$work/stdout.txt" 2>"$work/stderr.txt") &
