@@ -8,7 +8,6 @@
 // even after a flush: a 1 s sound at 22050 Hz comes out 23 ms short. So a
 // rate change gets silence fed in behind the sound, and the result is cut back
 // to the length the sound really has at the mixer rate.
-#include <strings.h>
 
 #include <cstring>
 
@@ -36,7 +35,7 @@ void AskForStrictWav() {
 
 bool HasExtension(const char *path, const char *ext) {
     const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
-    return dot != nullptr && strcasecmp(dot, ext) == 0;
+    return dot != nullptr && SDL_strcasecmp(dot, ext) == 0;  // SDL's: portable to MSVC
 }
 
 namespace {
