@@ -9,7 +9,6 @@ source scripts/deps.sh
 ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
 
 JOBS=$(nproc)
-XVFB=(xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp")
 # No sound card on CI machines: SDL mixes into its dummy driver.
 export SDL_AUDIODRIVER=dummy
 
@@ -20,7 +19,8 @@ run_suite() {  # run_suite <preset> [ctest args...]
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$JOBS"
   echo "=== $preset: test"
-  "${XVFB[@]}" ctest --preset "$preset" -j"$JOBS" --timeout 300 "$@"
+  # Each test program starts its own Xvfb (tests/with_display.sh).
+  ctest --preset "$preset" -j"$JOBS" --timeout 300 "$@"
 }
 
 run_suite release

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# with_display.sh -- run one test program on a private virtual X display.
+#
+#   tests/with_display.sh <program> [args...]
+#
+# Tests that run in parallel must not share an X server: a test that looks up
+# the game's window by its title, or sends keys with xdotool, would find or
+# hit another test's window. So each test program gets its own Xvfb. Xvfb
+# picks a free display number itself and reports it (-displayfd), which is
+# race-free where guessing a number is not.
+set -u
+
+numberfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberfile" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 1 200); do  # up to 10 s
+  [ -s "$numberfile" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+display=$(head -n1 "$numberfile")
+rm -f "$numberfile"
+if [ -z "$display" ]; then
+  echo "with_display.sh: Xvfb did not start" >&2
+  kill "$xvfb" 2>/dev/null
+  exit 1
+fi
+
+DISPLAY=":$display" "$@"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+exit "$status"
