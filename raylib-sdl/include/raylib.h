@@ -27,7 +27,8 @@
 #define RAD2DEG (180.0f / PI)
 
 #ifdef __cplusplus
-#define RL_COLOR(r, g, b, a) Color{r, g, b, a}
+#define RL_COLOR(r, g, b, a) \
+    Color { r, g, b, a }
 #else
 #define RL_COLOR(r, g, b, a) ((Color){r, g, b, a})
 #endif
@@ -83,7 +84,7 @@ typedef struct Color {
 } Color;
 
 typedef struct Image {
-    void *data;   // pixels, laid out as `format` says (the layer makes RGBA8)
+    void *data;  // pixels, laid out as `format` says (the layer makes RGBA8)
     int width;
     int height;
     int mipmaps;  // always 1 here
@@ -107,15 +108,15 @@ typedef struct RenderTexture {
 typedef RenderTexture RenderTexture2D;
 
 typedef struct GlyphInfo {
-    int value;     // Unicode code point
-    int offsetX;   // pen-relative draw offset
+    int value;    // Unicode code point
+    int offsetX;  // pen-relative draw offset
     int offsetY;
     int advanceX;  // 0 = advance by the glyph rectangle's width
     Image image;   // may be empty in this layer
 } GlyphInfo;
 
 typedef struct Font {
-    int baseSize;       // size the glyphs were baked at
+    int baseSize;  // size the glyphs were baked at
     int glyphCount;
     int glyphPadding;   // padding around each glyph in the atlas
     Texture2D texture;  // glyph atlas
@@ -152,38 +153,114 @@ typedef struct Music {
 // ---------------------------------------------------------------------------
 typedef enum {
     KEY_NULL = 0,
-    KEY_APOSTROPHE = 39, KEY_COMMA = 44, KEY_MINUS = 45, KEY_PERIOD = 46, KEY_SLASH = 47,
-    KEY_ZERO = 48, KEY_ONE = 49, KEY_TWO = 50, KEY_THREE = 51, KEY_FOUR = 52,
-    KEY_FIVE = 53, KEY_SIX = 54, KEY_SEVEN = 55, KEY_EIGHT = 56, KEY_NINE = 57,
-    KEY_SEMICOLON = 59, KEY_EQUAL = 61,
-    KEY_A = 65, KEY_B = 66, KEY_C = 67, KEY_D = 68, KEY_E = 69, KEY_F = 70, KEY_G = 71,
-    KEY_H = 72, KEY_I = 73, KEY_J = 74, KEY_K = 75, KEY_L = 76, KEY_M = 77, KEY_N = 78,
-    KEY_O = 79, KEY_P = 80, KEY_Q = 81, KEY_R = 82, KEY_S = 83, KEY_T = 84, KEY_U = 85,
-    KEY_V = 86, KEY_W = 87, KEY_X = 88, KEY_Y = 89, KEY_Z = 90,
-    KEY_LEFT_BRACKET = 91, KEY_BACKSLASH = 92, KEY_RIGHT_BRACKET = 93, KEY_GRAVE = 96,
+    KEY_APOSTROPHE = 39,
+    KEY_COMMA = 44,
+    KEY_MINUS = 45,
+    KEY_PERIOD = 46,
+    KEY_SLASH = 47,
+    KEY_ZERO = 48,
+    KEY_ONE = 49,
+    KEY_TWO = 50,
+    KEY_THREE = 51,
+    KEY_FOUR = 52,
+    KEY_FIVE = 53,
+    KEY_SIX = 54,
+    KEY_SEVEN = 55,
+    KEY_EIGHT = 56,
+    KEY_NINE = 57,
+    KEY_SEMICOLON = 59,
+    KEY_EQUAL = 61,
+    KEY_A = 65,
+    KEY_B = 66,
+    KEY_C = 67,
+    KEY_D = 68,
+    KEY_E = 69,
+    KEY_F = 70,
+    KEY_G = 71,
+    KEY_H = 72,
+    KEY_I = 73,
+    KEY_J = 74,
+    KEY_K = 75,
+    KEY_L = 76,
+    KEY_M = 77,
+    KEY_N = 78,
+    KEY_O = 79,
+    KEY_P = 80,
+    KEY_Q = 81,
+    KEY_R = 82,
+    KEY_S = 83,
+    KEY_T = 84,
+    KEY_U = 85,
+    KEY_V = 86,
+    KEY_W = 87,
+    KEY_X = 88,
+    KEY_Y = 89,
+    KEY_Z = 90,
+    KEY_LEFT_BRACKET = 91,
+    KEY_BACKSLASH = 92,
+    KEY_RIGHT_BRACKET = 93,
+    KEY_GRAVE = 96,
     KEY_SPACE = 32,
-    KEY_ESCAPE = 256, KEY_ENTER = 257, KEY_TAB = 258, KEY_BACKSPACE = 259,
-    KEY_INSERT = 260, KEY_DELETE = 261,
-    KEY_RIGHT = 262, KEY_LEFT = 263, KEY_DOWN = 264, KEY_UP = 265,
-    KEY_PAGE_UP = 266, KEY_PAGE_DOWN = 267, KEY_HOME = 268, KEY_END = 269,
-    KEY_CAPS_LOCK = 280, KEY_SCROLL_LOCK = 281, KEY_NUM_LOCK = 282,
-    KEY_PRINT_SCREEN = 283, KEY_PAUSE = 284,
-    KEY_F1 = 290, KEY_F2 = 291, KEY_F3 = 292, KEY_F4 = 293, KEY_F5 = 294, KEY_F6 = 295,
-    KEY_F7 = 296, KEY_F8 = 297, KEY_F9 = 298, KEY_F10 = 299, KEY_F11 = 300, KEY_F12 = 301,
-    KEY_KP_0 = 320, KEY_KP_1 = 321, KEY_KP_2 = 322, KEY_KP_3 = 323, KEY_KP_4 = 324,
-    KEY_KP_5 = 325, KEY_KP_6 = 326, KEY_KP_7 = 327, KEY_KP_8 = 328, KEY_KP_9 = 329,
-    KEY_KP_DECIMAL = 330, KEY_KP_DIVIDE = 331, KEY_KP_MULTIPLY = 332,
-    KEY_KP_SUBTRACT = 333, KEY_KP_ADD = 334, KEY_KP_ENTER = 335, KEY_KP_EQUAL = 336,
-    KEY_LEFT_SHIFT = 340, KEY_LEFT_CONTROL = 341, KEY_LEFT_ALT = 342, KEY_LEFT_SUPER = 343,
-    KEY_RIGHT_SHIFT = 344, KEY_RIGHT_CONTROL = 345, KEY_RIGHT_ALT = 346,
-    KEY_RIGHT_SUPER = 347, KEY_KB_MENU = 348
+    KEY_ESCAPE = 256,
+    KEY_ENTER = 257,
+    KEY_TAB = 258,
+    KEY_BACKSPACE = 259,
+    KEY_INSERT = 260,
+    KEY_DELETE = 261,
+    KEY_RIGHT = 262,
+    KEY_LEFT = 263,
+    KEY_DOWN = 264,
+    KEY_UP = 265,
+    KEY_PAGE_UP = 266,
+    KEY_PAGE_DOWN = 267,
+    KEY_HOME = 268,
+    KEY_END = 269,
+    KEY_CAPS_LOCK = 280,
+    KEY_SCROLL_LOCK = 281,
+    KEY_NUM_LOCK = 282,
+    KEY_PRINT_SCREEN = 283,
+    KEY_PAUSE = 284,
+    KEY_F1 = 290,
+    KEY_F2 = 291,
+    KEY_F3 = 292,
+    KEY_F4 = 293,
+    KEY_F5 = 294,
+    KEY_F6 = 295,
+    KEY_F7 = 296,
+    KEY_F8 = 297,
+    KEY_F9 = 298,
+    KEY_F10 = 299,
+    KEY_F11 = 300,
+    KEY_F12 = 301,
+    KEY_KP_0 = 320,
+    KEY_KP_1 = 321,
+    KEY_KP_2 = 322,
+    KEY_KP_3 = 323,
+    KEY_KP_4 = 324,
+    KEY_KP_5 = 325,
+    KEY_KP_6 = 326,
+    KEY_KP_7 = 327,
+    KEY_KP_8 = 328,
+    KEY_KP_9 = 329,
+    KEY_KP_DECIMAL = 330,
+    KEY_KP_DIVIDE = 331,
+    KEY_KP_MULTIPLY = 332,
+    KEY_KP_SUBTRACT = 333,
+    KEY_KP_ADD = 334,
+    KEY_KP_ENTER = 335,
+    KEY_KP_EQUAL = 336,
+    KEY_LEFT_SHIFT = 340,
+    KEY_LEFT_CONTROL = 341,
+    KEY_LEFT_ALT = 342,
+    KEY_LEFT_SUPER = 343,
+    KEY_RIGHT_SHIFT = 344,
+    KEY_RIGHT_CONTROL = 345,
+    KEY_RIGHT_ALT = 346,
+    KEY_RIGHT_SUPER = 347,
+    KEY_KB_MENU = 348
 } KeyboardKey;
 
-typedef enum {
-    MOUSE_BUTTON_LEFT = 0,
-    MOUSE_BUTTON_RIGHT = 1,
-    MOUSE_BUTTON_MIDDLE = 2
-} MouseButton;
+typedef enum { MOUSE_BUTTON_LEFT = 0, MOUSE_BUTTON_RIGHT = 1, MOUSE_BUTTON_MIDDLE = 2 } MouseButton;
 
 typedef enum {
     PIXELFORMAT_UNCOMPRESSED_GRAYSCALE = 1,
@@ -196,11 +273,11 @@ typedef enum {
 } PixelFormat;
 
 typedef enum {
-    BLEND_ALPHA = 0,             // src*srcA + dst*(1-srcA), alpha the same way
+    BLEND_ALPHA = 0,  // src*srcA + dst*(1-srcA), alpha the same way
     BLEND_ADDITIVE = 1,
     BLEND_MULTIPLIED = 2,
     BLEND_ADD_COLORS = 3,
-    BLEND_SUBTRACT_COLORS = 4,   // src - dst, factors one and one
+    BLEND_SUBTRACT_COLORS = 4,  // src - dst, factors one and one
     BLEND_ALPHA_PREMULTIPLY = 5,
     BLEND_CUSTOM = 6
 } BlendMode;
@@ -212,17 +289,18 @@ extern "C" {
 // ---------------------------------------------------------------------------
 // Window and frame
 // ---------------------------------------------------------------------------
-void InitWindow(int width, int height, const char *title);  // open the window and renderer; failure leaves IsWindowReady() false
-bool WindowShouldClose(void);                                // Escape or close button pressed, or no window; blocks while minimised
-void CloseWindow(void);                                      // close the window; later calls stay harmless
-bool IsWindowReady(void);                                    // window open and usable
-bool IsWindowFullscreen(void);                               // currently shown full screen
-void ToggleFullscreen(void);                                 // switch full screen (picture scaled and letterboxed) <-> windowed
-int GetScreenWidth(void);                                    // window width in game pixels (800)
-int GetScreenHeight(void);                                   // window height in game pixels (600)
-int GetRenderWidth(void);                                    // width the game draws to
-int GetRenderHeight(void);                                   // height the game draws to
-void SetExitKey(int key);                                    // key that makes WindowShouldClose() true (default Escape)
+void InitWindow(int width, int height,
+                const char *title);  // open the window and renderer; failure leaves IsWindowReady() false
+bool WindowShouldClose(void);        // Escape or close button pressed, or no window; blocks while minimised
+void CloseWindow(void);              // close the window; later calls stay harmless
+bool IsWindowReady(void);            // window open and usable
+bool IsWindowFullscreen(void);       // currently shown full screen
+void ToggleFullscreen(void);         // switch full screen (picture scaled and letterboxed) <-> windowed
+int GetScreenWidth(void);            // window width in game pixels (800)
+int GetScreenHeight(void);           // window height in game pixels (600)
+int GetRenderWidth(void);            // width the game draws to
+int GetRenderHeight(void);           // height the game draws to
+void SetExitKey(int key);            // key that makes WindowShouldClose() true (default Escape)
 
 // ---------------------------------------------------------------------------
 // Timing
@@ -236,84 +314,92 @@ void WaitTime(double seconds);  // sleep
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------
-void ClearBackground(Color color);            // fill the current target, ignoring blending
-void BeginDrawing(void);                      // start a frame
-void EndDrawing(void);                        // present, wait for the frame rate, poll input
+void ClearBackground(Color color);              // fill the current target, ignoring blending
+void BeginDrawing(void);                        // start a frame
+void EndDrawing(void);                          // present, wait for the frame rate, poll input
 void BeginTextureMode(RenderTexture2D target);  // draw into a render texture
-void EndTextureMode(void);                    // back to the window
-void BeginBlendMode(int mode);                // BLEND_ALPHA or BLEND_SUBTRACT_COLORS (others fall back to alpha)
-void EndBlendMode(void);                      // back to BLEND_ALPHA
+void EndTextureMode(void);                      // back to the window
+void BeginBlendMode(int mode);  // BLEND_ALPHA or BLEND_SUBTRACT_COLORS (others fall back to alpha)
+void EndBlendMode(void);        // back to BLEND_ALPHA
 
-void DrawPixel(int posX, int posY, Color color);                                           // one pixel
-void DrawLine(int startX, int startY, int endX, int endY, Color color);                    // one-pixel line
-void DrawCircle(int centerX, int centerY, float radius, Color color);                      // filled disc, 36-segment fan
-void DrawRectangle(int posX, int posY, int width, int height, Color color);                // filled rectangle
-void DrawRectangleRec(Rectangle rec, Color color);                                         // filled rectangle
-void DrawRectangleLines(int posX, int posY, int width, int height, Color color);           // rectangle outline
-void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color color);      // filled rectangle with round corners
+void DrawPixel(int posX, int posY, Color color);                             // one pixel
+void DrawLine(int startX, int startY, int endX, int endY, Color color);      // one-pixel line
+void DrawCircle(int centerX, int centerY, float radius, Color color);        // filled disc, 36-segment fan
+void DrawRectangle(int posX, int posY, int width, int height, Color color);  // filled rectangle
+void DrawRectangleRec(Rectangle rec, Color color);                           // filled rectangle
+void DrawRectangleLines(int posX, int posY, int width, int height, Color color);  // rectangle outline
+void DrawRectangleRounded(Rectangle rec, float roundness, int segments,
+                          Color color);  // filled rectangle with round corners
 
 // ---------------------------------------------------------------------------
 // Collisions and random values
 // ---------------------------------------------------------------------------
-bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2);       // overlap; touching edges do not collide
-bool CheckCollisionPointRec(Vector2 point, Rectangle rec);     // point inside, edges included
-int GetRandomValue(int min, int max);                          // uniform integer, both bounds included
-void SetRandomSeed(unsigned int seed);                         // reseed GetRandomValue
+bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2);    // overlap; touching edges do not collide
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec);  // point inside, edges included
+int GetRandomValue(int min, int max);                       // uniform integer, both bounds included
+void SetRandomSeed(unsigned int seed);                      // reseed GetRandomValue
 
 // ---------------------------------------------------------------------------
 // Input
 // ---------------------------------------------------------------------------
-bool IsKeyPressed(int key);           // went down since the previous frame
-bool IsKeyDown(int key);              // held
-bool IsKeyReleased(int key);          // went up since the previous frame
-bool IsKeyUp(int key);                // not held
-int GetKeyPressed(void);              // next key pressed this frame, 0 when the queue is empty
-bool IsMouseButtonPressed(int button);  // went down since the previous frame
-bool IsMouseButtonDown(int button);     // held
-bool IsMouseButtonReleased(int button); // went up since the previous frame
-Vector2 GetMousePosition(void);       // in window (game) pixels
+bool IsKeyPressed(int key);              // went down since the previous frame
+bool IsKeyDown(int key);                 // held
+bool IsKeyReleased(int key);             // went up since the previous frame
+bool IsKeyUp(int key);                   // not held
+int GetKeyPressed(void);                 // next key pressed this frame, 0 when the queue is empty
+bool IsMouseButtonPressed(int button);   // went down since the previous frame
+bool IsMouseButtonDown(int button);      // held
+bool IsMouseButtonReleased(int button);  // went up since the previous frame
+Vector2 GetMousePosition(void);          // in window (game) pixels
 int GetMouseX(void);
 int GetMouseY(void);
 
 // ---------------------------------------------------------------------------
 // Images and textures
 // ---------------------------------------------------------------------------
-Image LoadImage(const char *fileName);                          // PNG/JPG/TGA/BMP to RGBA8; failure: empty image + warning
-Image LoadImageFromTexture(Texture2D texture);                  // read a texture's pixels back (RGBA8)
-Image GenImageColor(int width, int height, Color color);        // image filled with one colour
-void ImageResize(Image *image, int newWidth, int newHeight);    // resample (stb_image_resize default filter)
-void UnloadImage(Image image);                                  // free the pixels
-Texture2D LoadTexture(const char *fileName);                    // image file to texture; failure: id 0, 0 x 0 + warning
-Texture2D LoadTextureFromImage(Image image);                    // upload an RGBA8 image
-void UnloadTexture(Texture2D texture);                          // free; id 0 is a no-op
-RenderTexture2D LoadRenderTexture(int width, int height);       // RGBA drawing target
-void UnloadRenderTexture(RenderTexture2D target);               // free; id 0 is a no-op
-void DrawTexture(Texture2D texture, int posX, int posY, Color tint);                                     // at its own size
-void DrawTextureV(Texture2D texture, Vector2 position, Color tint);                                      // at its own size
-void DrawTextureEx(Texture2D texture, Vector2 position, float rotation, float scale, Color tint);        // rotated (degrees) and scaled
-void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);                  // part of a texture
-void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation, Color tint);  // part, scaled, rotated about dest.xy, shifted by -origin
+Image LoadImage(const char *fileName);          // PNG/JPG/TGA/BMP to RGBA8; failure: empty image + warning
+Image LoadImageFromTexture(Texture2D texture);  // read a texture's pixels back (RGBA8)
+Image GenImageColor(int width, int height, Color color);      // image filled with one colour
+void ImageResize(Image *image, int newWidth, int newHeight);  // resample (stb_image_resize default filter)
+void UnloadImage(Image image);                                // free the pixels
+Texture2D LoadTexture(const char *fileName);  // image file to texture; failure: id 0, 0 x 0 + warning
+Texture2D LoadTextureFromImage(Image image);  // upload an RGBA8 image
+void UnloadTexture(Texture2D texture);        // free; id 0 is a no-op
+RenderTexture2D LoadRenderTexture(int width, int height);             // RGBA drawing target
+void UnloadRenderTexture(RenderTexture2D target);                     // free; id 0 is a no-op
+void DrawTexture(Texture2D texture, int posX, int posY, Color tint);  // at its own size
+void DrawTextureV(Texture2D texture, Vector2 position, Color tint);   // at its own size
+void DrawTextureEx(Texture2D texture, Vector2 position, float rotation, float scale,
+                   Color tint);  // rotated (degrees) and scaled
+void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);  // part of a texture
+void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
+                    Color tint);  // part, scaled, rotated about dest.xy, shifted by -origin
 
 // ---------------------------------------------------------------------------
 // Fonts and text
 // ---------------------------------------------------------------------------
-Font GetFontDefault(void);                                            // built-in pixel font (baseSize 10)
-Font LoadFont(const char *fileName);                                  // .fnt (BMFont text) or .ttf/.otf at size 32; failure: built-in font + warning
-Font LoadFontEx(const char *fileName, int fontSize, int *fontChars, int glyphCount);  // TrueType/OpenType at fontSize (chars 32..126 when fontChars is NULL)
-void UnloadFont(Font font);                                           // free; the built-in font is never freed
-void DrawText(const char *text, int posX, int posY, int fontSize, Color color);       // built-in font, size >= 10, spacing size/10
-void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing, Color tint);  // UTF-8 text at fontSize
-void DrawTextPro(Font font, const char *text, Vector2 position, Vector2 origin, float rotation, float fontSize, float spacing, Color tint);  // rotated about position, shifted by -origin
-int MeasureText(const char *text, int fontSize);                      // width with the built-in font
+Font GetFontDefault(void);  // built-in pixel font (baseSize 10)
+Font LoadFont(
+    const char *fileName);  // .fnt (BMFont text) or .ttf/.otf at size 32; failure: built-in font + warning
+Font LoadFontEx(const char *fileName, int fontSize, int *fontChars,
+                int glyphCount);  // TrueType/OpenType at fontSize (chars 32..126 when fontChars is NULL)
+void UnloadFont(Font font);       // free; the built-in font is never freed
+void DrawText(const char *text, int posX, int posY, int fontSize,
+              Color color);  // built-in font, size >= 10, spacing size/10
+void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing,
+                Color tint);  // UTF-8 text at fontSize
+void DrawTextPro(Font font, const char *text, Vector2 position, Vector2 origin, float rotation,
+                 float fontSize, float spacing, Color tint);  // rotated about position, shifted by -origin
+int MeasureText(const char *text, int fontSize);              // width with the built-in font
 Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing);  // size of the text's box
-int GetGlyphIndex(Font font, int codepoint);                          // index of a code point, or of '?' when missing
-const char *TextFormat(const char *text, ...);                        // printf into one of four rotating 1024-byte buffers
+int GetGlyphIndex(Font font, int codepoint);    // index of a code point, or of '?' when missing
+const char *TextFormat(const char *text, ...);  // printf into one of four rotating 1024-byte buffers
 
 // ---------------------------------------------------------------------------
 // Files
 // ---------------------------------------------------------------------------
-bool FileExists(const char *fileName);        // a file exists at the path
-bool DirectoryExists(const char *dirPath);    // a directory exists at the path
+bool FileExists(const char *fileName);      // a file exists at the path
+bool DirectoryExists(const char *dirPath);  // a directory exists at the path
 
 // ---------------------------------------------------------------------------
 // Audio
@@ -323,29 +409,29 @@ void CloseAudioDevice(void);         // close it
 bool IsAudioDeviceReady(void);       // device open
 void SetMasterVolume(float volume);  // 0..1 over everything
 
-Sound LoadSound(const char *fileName);       // WAV or OGG; failure: empty sound + warning
-void UnloadSound(Sound sound);               // stops every voice that plays it, then frees
-void PlaySound(Sound sound);                 // (re)start the sound's own voice
-void StopSound(Sound sound);                 // stop the sound's own voice
-bool IsSoundPlaying(Sound sound);            // the sound's own voice is playing
+Sound LoadSound(const char *fileName);           // WAV or OGG; failure: empty sound + warning
+void UnloadSound(Sound sound);                   // stops every voice that plays it, then frees
+void PlaySound(Sound sound);                     // (re)start the sound's own voice
+void StopSound(Sound sound);                     // stop the sound's own voice
+bool IsSoundPlaying(Sound sound);                // the sound's own voice is playing
 void SetSoundVolume(Sound sound, float volume);  // 0..1
 void SetSoundPitch(Sound sound, float pitch);    // 1 = normal; 0.8 slower and lower
-void PlaySoundMulti(Sound sound);            // play on the 16-voice pool (first idle, else oldest)
-void StopSoundMulti(void);                   // stop the pool
-int GetSoundsPlaying(void);                  // busy pool voices
+void PlaySoundMulti(Sound sound);                // play on the 16-voice pool (first idle, else oldest)
+void StopSoundMulti(void);                       // stop the pool
+int GetSoundsPlaying(void);                      // busy pool voices
 
-Music LoadMusicStream(const char *fileName);    // OGG or XM; failure: empty music + warning
-void UnloadMusicStream(Music music);            // stop and free
-void PlayMusicStream(Music music);              // start from the beginning
-bool IsMusicStreamPlaying(Music music);         // playing
-void UpdateMusicStream(Music music);            // decode the next chunk; call every frame
-void StopMusicStream(Music music);              // stop and rewind
-void PauseMusicStream(Music music);             // pause
-void ResumeMusicStream(Music music);            // resume
-void SetMusicVolume(Music music, float volume); // 0..1
-void SetMusicPitch(Music music, float pitch);   // 1 = normal
-float GetMusicTimeLength(Music music);          // seconds
-float GetMusicTimePlayed(Music music);          // seconds
+Music LoadMusicStream(const char *fileName);     // OGG or XM; failure: empty music + warning
+void UnloadMusicStream(Music music);             // stop and free
+void PlayMusicStream(Music music);               // start from the beginning
+bool IsMusicStreamPlaying(Music music);          // playing
+void UpdateMusicStream(Music music);             // decode the next chunk; call every frame
+void StopMusicStream(Music music);               // stop and rewind
+void PauseMusicStream(Music music);              // pause
+void ResumeMusicStream(Music music);             // resume
+void SetMusicVolume(Music music, float volume);  // 0..1
+void SetMusicPitch(Music music, float pitch);    // 1 = normal
+float GetMusicTimeLength(Music music);           // seconds
+float GetMusicTimePlayed(Music music);           // seconds
 
 #ifdef __cplusplus
 }

@@ -16,29 +16,31 @@ extern "C" {
 #endif
 
 // Clock ----------------------------------------------------------------------
-void TestUseManualClock(double frameSeconds);  // from now on EndDrawing never sleeps; each frame lasts frameSeconds
-void TestUseRealClock(void);                   // back to the real clock and real waits
-void TestSetTime(double seconds);              // set GetTime() (manual clock only)
-void TestAdvanceTime(double seconds);          // move GetTime() forward (manual clock only)
+void TestUseManualClock(
+    double frameSeconds);              // from now on EndDrawing never sleeps; each frame lasts frameSeconds
+void TestUseRealClock(void);           // back to the real clock and real waits
+void TestSetTime(double seconds);      // set GetTime() (manual clock only)
+void TestAdvanceTime(double seconds);  // move GetTime() forward (manual clock only)
 
 // Input: queued as SDL events, seen after the next EndDrawing's poll -----------
-void TestKeyDown(int key);                     // press a raylib key code
-void TestKeyUp(int key);                       // release a raylib key code
-void TestMouseMove(int x, int y);              // move the mouse, window pixels (from then on the real pointer is ignored)
-void TestMouseButton(int button, bool down);   // press or release a mouse button (likewise)
-void TestPollInput(void);                      // process queued events now, as EndDrawing does
-void TestReleaseAllInput(void);                // release every key and button
+void TestKeyDown(int key);         // press a raylib key code
+void TestKeyUp(int key);           // release a raylib key code
+void TestMouseMove(int x, int y);  // move the mouse, window pixels (from then on the real pointer is ignored)
+void TestMouseButton(int button, bool down);  // press or release a mouse button (likewise)
+void TestPollInput(void);                     // process queued events now, as EndDrawing does
+void TestReleaseAllInput(void);               // release every key and button
 
 // Frames -------------------------------------------------------------------------
-void TestCaptureFrames(bool on);                       // keep a copy of each presented frame (off by default)
-const unsigned char *TestLastFrame(int *width, int *height);  // RGBA8 rows, top row first; NULL before any capture
-Color TestFramePixel(int x, int y);                    // one pixel of the last captured frame (BLANK outside)
-bool TestSaveFramePNG(const char *fileName);           // write the last captured frame as PNG
+void TestCaptureFrames(bool on);  // keep a copy of each presented frame (off by default)
+const unsigned char *TestLastFrame(int *width,
+                                   int *height);  // RGBA8 rows, top row first; NULL before any capture
+Color TestFramePixel(int x, int y);               // one pixel of the last captured frame (BLANK outside)
+bool TestSaveFramePNG(const char *fileName);      // write the last captured frame as PNG
 
 // Audio --------------------------------------------------------------------------
-void TestAudioOffline(bool on);                   // detach the mixer from the device: only TestAudioMix advances it
-void TestAudioMix(float *out, int frames);        // mix `frames` stereo frames (2 floats each) into out
-int TestAudioSampleRate(void);                    // mixer rate in frames per second
+void TestAudioOffline(bool on);             // detach the mixer from the device: only TestAudioMix advances it
+void TestAudioMix(float *out, int frames);  // mix `frames` stereo frames (2 floats each) into out
+int TestAudioSampleRate(void);              // mixer rate in frames per second
 
 #ifdef __cplusplus
 }

@@ -7,13 +7,13 @@
 // instead of a font with holes or pixels read from outside the page.
 #include <raylib.h>
 
+#include <stb_image.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <stb_image.h>
 
 #include "font_internal.h"
 
@@ -106,9 +106,9 @@ bool ReadChar(const Record &rec, Description *d, std::string *why) {
     int id, x, y, w, h, page = 0;
     GlyphDraft g;
     ++d->charLines;
-    if (!GetInt(rec, "id", &id) || !GetInt(rec, "x", &x) || !GetInt(rec, "y", &y) || !GetInt(rec, "width", &w) ||
-        !GetInt(rec, "height", &h) || !GetInt(rec, "xoffset", &g.offsetX) || !GetInt(rec, "yoffset", &g.offsetY) ||
-        !GetInt(rec, "xadvance", &g.advanceX)) {
+    if (!GetInt(rec, "id", &id) || !GetInt(rec, "x", &x) || !GetInt(rec, "y", &y) ||
+        !GetInt(rec, "width", &w) || !GetInt(rec, "height", &h) || !GetInt(rec, "xoffset", &g.offsetX) ||
+        !GetInt(rec, "yoffset", &g.offsetY) || !GetInt(rec, "xadvance", &g.advanceX)) {
         *why = "description has an incomplete char line";
         return false;
     }
@@ -123,7 +123,8 @@ bool ReadChar(const Record &rec, Description *d, std::string *why) {
     // Only one page is supported: glyphs that live elsewhere cannot be drawn from it.
     if (page != 0) return true;
     g.value = id;
-    g.rec = Rectangle{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    g.rec =
+        Rectangle{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     d->glyphs.push_back(g);
     return true;
 }
@@ -139,7 +140,8 @@ bool ParseDescription(const std::string &text, Description *d, std::string *why)
             haveCommon = true;
         } else if (rec.tag == "page") {
             int id = -1;
-            if (GetInt(rec, "id", &id) && id == 0 && rec.fields.count("file") != 0) d->pageFile = rec.fields.at("file");
+            if (GetInt(rec, "id", &id) && id == 0 && rec.fields.count("file") != 0)
+                d->pageFile = rec.fields.at("file");
         } else if (rec.tag == "chars") {
             if (!GetInt(rec, "count", &d->declaredCount) || d->declaredCount < 0) {
                 *why = "description has a bad chars count";
@@ -149,11 +151,16 @@ bool ParseDescription(const std::string &text, Description *d, std::string *why)
             if (!ReadChar(rec, d, why)) return false;
         }
     }
-    if (!haveCommon) *why = "not a BMFont text file (no common line)";
-    else if (d->pageFile.empty()) *why = "description names no page 0 image";
-    else if (d->declaredCount >= 0 && d->charLines < d->declaredCount) *why = "description is cut short";
-    else if (d->glyphs.empty()) *why = "description holds no glyphs";
-    else return true;
+    if (!haveCommon)
+        *why = "not a BMFont text file (no common line)";
+    else if (d->pageFile.empty())
+        *why = "description names no page 0 image";
+    else if (d->declaredCount >= 0 && d->charLines < d->declaredCount)
+        *why = "description is cut short";
+    else if (d->glyphs.empty())
+        *why = "description holds no glyphs";
+    else
+        return true;
     return false;
 }
 

@@ -19,7 +19,7 @@ constexpr int kCellHeight = 10;  // the font's base size
 constexpr int kArtTop = 1;       // empty rows above the art
 constexpr int kMaxArtRows = kCellHeight - kArtTop;
 constexpr int kAtlasWidth = 128;
-constexpr int kGap = 1;          // empty pixels between glyphs in the atlas, against sampling bleed
+constexpr int kGap = 1;  // empty pixels between glyphs in the atlas, against sampling bleed
 
 struct GlyphArt {
     int codepoint;
@@ -132,7 +132,7 @@ struct BuiltinFont {
     Font font{};                        // glyph tables; texture filled in per window
     std::vector<unsigned char> pixels;  // RGBA8 atlas, kept to upload again for a new window
     int atlasHeight = 0;
-    Texture2D atlas{};                  // uploaded for the current window
+    Texture2D atlas{};  // uploaded for the current window
 };
 
 // Lays the glyphs out left to right in rows of the atlas and paints their ink white.
@@ -176,7 +176,9 @@ BuiltinFont &Builtin() {
 
 namespace rlsdl {
 
-bool IsBuiltinFont(const Font &font) { return font.glyphs != nullptr && font.glyphs == Builtin().font.glyphs; }
+bool IsBuiltinFont(const Font &font) {
+    return font.glyphs != nullptr && font.glyphs == Builtin().font.glyphs;
+}
 
 // The atlas lives on the GPU of one window: it is uploaded on first use once a
 // window exists, and again after the window was closed and opened anew (closing

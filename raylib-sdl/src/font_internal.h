@@ -13,20 +13,21 @@ namespace rlsdl {
 
 // One glyph while a font is being built, before it becomes Font arrays.
 struct GlyphDraft {
-    int value = 0;        // code point
-    Rectangle rec{};      // place in the atlas, padding excluded
-    int offsetX = 0;      // pen-relative draw offset at base size
+    int value = 0;    // code point
+    Rectangle rec{};  // place in the atlas, padding excluded
+    int offsetX = 0;  // pen-relative draw offset at base size
     int offsetY = 0;
-    int advanceX = 0;     // 0 = advance by the rectangle's width
+    int advanceX = 0;  // 0 = advance by the rectangle's width
 };
 
-void FontWarn(const std::string &reason, const char *path);        // one "WARNING: FONT: reason: path" line
-bool FileHasExtension(const char *path, const char *ext);             // case-insensitive ".ext" test
-Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding, Texture2D atlas);  // sort, dedupe, allocate
-bool IsBuiltinFont(const Font &font);                             // shares the built-in font's glyph table
-Texture2D BuiltinAtlas();                                         // the built-in atlas for the current window (id 0 without one)
-int FindGlyph(const Font &font, int codepoint);                   // index of the code point, -1 when absent
-int DecodeUtf8(const char *text, int *bytes);                     // next code point; an invalid byte gives '?' and 1 byte
+void FontWarn(const std::string &reason, const char *path);  // one "WARNING: FONT: reason: path" line
+bool FileHasExtension(const char *path, const char *ext);    // case-insensitive ".ext" test
+Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding,
+              Texture2D atlas);        // sort, dedupe, allocate
+bool IsBuiltinFont(const Font &font);  // shares the built-in font's glyph table
+Texture2D BuiltinAtlas();              // the built-in atlas for the current window (id 0 without one)
+int FindGlyph(const Font &font, int codepoint);  // index of the code point, -1 when absent
+int DecodeUtf8(const char *text, int *bytes);    // next code point; an invalid byte gives '?' and 1 byte
 
 // Loaders: on failure they return false and say why in one short phrase.
 bool LoadBmFont(const char *path, Font *out, std::string *why);                       // BMFont text file

@@ -7,11 +7,11 @@
 // instead of being read past its end.
 #include <raylib.h>
 
+#include <stb_truetype.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <new>
-#include <stb_truetype.h>
 
 #include "font_internal.h"
 
@@ -77,7 +77,8 @@ Baked BakeGlyph(const stbtt_fontinfo &info, int cp, float scale, int ascent, int
     b.draft.value = cp;
     b.draft.advanceX = static_cast<int>(advance * scale);
     int xoff = 0, yoff = 0;
-    unsigned char *bitmap = stbtt_GetCodepointBitmap(&info, scale, scale, cp, &b.width, &b.height, &xoff, &yoff);
+    unsigned char *bitmap =
+        stbtt_GetCodepointBitmap(&info, scale, scale, cp, &b.width, &b.height, &xoff, &yoff);
     if (bitmap != nullptr && b.width > 0 && b.height > 0) {
         b.coverage.assign(bitmap, bitmap + static_cast<size_t>(b.width) * b.height);
     } else {
@@ -137,8 +138,8 @@ std::vector<unsigned char> Paint(const std::vector<Baked> &glyphs, int width, in
     return rgba;
 }
 
-bool Bake(const std::vector<unsigned char> &data, int offset, int size, const int *chars, int count, Font *out,
-          std::string *why) {
+bool Bake(const std::vector<unsigned char> &data, int offset, int size, const int *chars, int count,
+          Font *out, std::string *why) {
     stbtt_fontinfo info;
     if (stbtt_InitFont(&info, data.data(), offset) == 0) {
         *why = "file is not a usable TrueType/OpenType font";

@@ -19,11 +19,16 @@ namespace rlsdl {
 
 int BytesPerPixel(int format) {
     switch (format) {
-        case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: return 1;
-        case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: return 2;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8: return 3;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: return 4;
-        default: return 0;
+        case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+            return 1;
+        case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+            return 2;
+        case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+            return 3;
+        case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+            return 4;
+        default:
+            return 0;
     }
 }
 

@@ -25,27 +25,27 @@ struct Window {
     bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
 };
-Window &Win();                 // the one window
-bool Ready();                  // window and renderer are usable
+Window &Win();                    // the one window
+bool Ready();                     // window and renderer are usable
 void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
-void PinGraphicsDrivers();     // ASan builds: keep the GL driver loaded to exit (see sanitizer_pins.cpp)
+void PinGraphicsDrivers();        // ASan builds: keep the GL driver loaded to exit (see sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
-void InputNewFrame();                        // previous <- current, empty the key queue
-void InputHandleEvent(const SDL_Event &e);   // key, mouse and window events
-void PollEvents();                           // InputNewFrame + drain SDL's queue
-void InputReset();                           // forget every held key and button
-int KeyFromScancode(SDL_Scancode code);      // raylib key code, 0 when unmapped
-SDL_Scancode ScancodeFromKey(int key);       // SDL scancode, UNKNOWN when unmapped
+void InputNewFrame();                       // previous <- current, empty the key queue
+void InputHandleEvent(const SDL_Event &e);  // key, mouse and window events
+void PollEvents();                          // InputNewFrame + drain SDL's queue
+void InputReset();                          // forget every held key and button
+int KeyFromScancode(SDL_Scancode code);     // raylib key code, 0 when unmapped
+SDL_Scancode ScancodeFromKey(int key);      // SDL scancode, UNKNOWN when unmapped
 
 // Timing ----------------------------------------------------------------------
-void ClockStart();      // GetTime() counts from here
-void ClockEndFrame();   // wait out the frame (real clock) or step it (manual clock)
+void ClockStart();     // GetTime() counts from here
+void ClockEndFrame();  // wait out the frame (real clock) or step it (manual clock)
 
 // Drawing state ---------------------------------------------------------------
-SDL_BlendMode AlphaBlend();                  // raylib's alpha mode, colour and alpha alike
-SDL_BlendMode BlendFor(bool opaqueSource);   // blend for a draw in the current mode
-void ResetDrawState();                       // alpha mode, window target
+SDL_BlendMode AlphaBlend();                 // raylib's alpha mode, colour and alpha alike
+SDL_BlendMode BlendFor(bool opaqueSource);  // blend for a draw in the current mode
+void ResetDrawState();                      // alpha mode, window target
 
 // Textures --------------------------------------------------------------------
 struct TextureEntry {
@@ -61,12 +61,13 @@ void SetTargetTexture(SDL_Texture *target);  // null = the window
 SDL_Texture *CurrentTarget();
 
 // Frame capture ---------------------------------------------------------------
-void CaptureFrame();  // read the window back before it is presented, when enabled
+void CaptureFrame();   // read the window back before it is presented, when enabled
 long ScreenshotDue();  // counts a presented frame; its number when VEXMORA_SCREENSHOT_DIR wants it, else -1
-void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width, int height);  // queued, written as PNG
+void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width,
+                    int height);  // queued, written as PNG
 
 // Images ----------------------------------------------------------------------
-int BytesPerPixel(int format);              // 0 for formats the layer cannot handle
+int BytesPerPixel(int format);               // 0 for formats the layer cannot handle
 unsigned char *ToRGBA8(const Image &image);  // malloc'd copy as RGBA8, null on failure
 
 }  // namespace rlsdl

@@ -47,7 +47,8 @@ Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding, Texture
     font.glyphs = new GlyphInfo[glyphs.size()];
     for (size_t i = 0; i < glyphs.size(); ++i) {
         font.recs[i] = glyphs[i].rec;
-        font.glyphs[i] = GlyphInfo{glyphs[i].value, glyphs[i].offsetX, glyphs[i].offsetY, glyphs[i].advanceX, Image{}};
+        font.glyphs[i] =
+            GlyphInfo{glyphs[i].value, glyphs[i].offsetX, glyphs[i].offsetY, glyphs[i].advanceX, Image{}};
     }
     return font;
 }
@@ -215,8 +216,8 @@ int MeasureText(const char *text, int fontSize) {
     return static_cast<int>(size.x);
 }
 
-void DrawTextPro(Font font, const char *text, Vector2 position, Vector2 origin, float rotation, float fontSize,
-                 float spacing, Color tint) {
+void DrawTextPro(Font font, const char *text, Vector2 position, Vector2 origin, float rotation,
+                 float fontSize, float spacing, Color tint) {
     if (!IsUsable(font)) return;
     const Placement at{position, origin, rotation, fontSize / font.baseSize, tint};
     DrawRun(font, text, spacing, at);
@@ -229,7 +230,8 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
 void DrawText(const char *text, int posX, int posY, int fontSize, Color color) {
     if (fontSize < 10) fontSize = 10;
     const Vector2 at{static_cast<float>(posX), static_cast<float>(posY)};
-    DrawTextEx(GetFontDefault(), text, at, static_cast<float>(fontSize), static_cast<float>(fontSize / 10), color);
+    DrawTextEx(GetFontDefault(), text, at, static_cast<float>(fontSize), static_cast<float>(fontSize / 10),
+               color);
 }
 
 void UnloadFont(Font font) {

@@ -63,8 +63,8 @@ unsigned char *ReadTarget(SDL_Texture *source, int width, int height) {
 
 // A static texture is copied unblended into a scratch target and read from there.
 unsigned char *ReadStatic(const TextureEntry &entry) {
-    SDL_Texture *scratch = SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                             entry.width, entry.height);
+    SDL_Texture *scratch =
+        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
     if (!scratch) return nullptr;
     SDL_Texture *previous = rlsdl::CurrentTarget();
     SDL_SetRenderTarget(R(), scratch);
@@ -120,12 +120,12 @@ Texture2D LoadTextureFromImage(Image image) {
     }
     unsigned char *rgba = rlsdl::ToRGBA8(image);
     if (!rgba) {
-        rlsdl::Warn("TEXTURE: cannot upload an empty or unsupported image (%d x %d, format %d)",
-                    image.width, image.height, image.format);
+        rlsdl::Warn("TEXTURE: cannot upload an empty or unsupported image (%d x %d, format %d)", image.width,
+                    image.height, image.format);
         return Texture2D{};
     }
-    SDL_Texture *texture = SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+    SDL_Texture *texture =
+        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
         rlsdl::Warn("TEXTURE: could not create a %d x %d texture: %s", image.width, image.height,
                     SDL_GetError());
@@ -183,8 +183,8 @@ Image LoadImageFromTexture(Texture2D texture) {
         rlsdl::Warn("TEXTURE: cannot read back texture id %u", texture.id);
         return Image{};
     }
-    unsigned char *pixels = entry->renderTarget ? ReadTarget(entry->texture, entry->width, entry->height)
-                                                : ReadStatic(*entry);
+    unsigned char *pixels =
+        entry->renderTarget ? ReadTarget(entry->texture, entry->width, entry->height) : ReadStatic(*entry);
     if (!pixels) {
         rlsdl::Warn("TEXTURE: reading back texture id %u failed: %s", texture.id, SDL_GetError());
         return Image{};
@@ -215,7 +215,8 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
         return;
     }
     SDL_FPoint centre{origin.x, origin.y};
-    SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {

@@ -38,8 +38,8 @@ private:
 };
 
 inline void WriteBytes(const std::string &path, const std::vector<std::uint8_t> &bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string &path) {
@@ -79,7 +79,8 @@ inline void WriteWav(const std::string &path, int frames, int rate, int channels
 inline float AsMixed(double v) { return static_cast<float>(std::lround(v * 32767.0) / 32768.0); }
 
 inline void WriteSineWav(const std::string &path, int frames, double hz, double amplitude) {
-    WriteWav(path, frames, 44100, 1, [=](int i) { return amplitude * std::sin(2 * M_PI * hz * i / 44100.0); });
+    WriteWav(path, frames, 44100, 1,
+             [=](int i) { return amplitude * std::sin(2 * M_PI * hz * i / 44100.0); });
 }
 
 inline void WriteConstantWav(const std::string &path, int frames, double value) {

@@ -16,7 +16,9 @@ Texture2D SolidTexture(int w, int h, Color c) {
 }
 
 // out = src * a + dst * (1 - a), rounded, for one channel.
-int Blend(int src, int dst, int alpha) { return (int)std::lround(src * alpha / 255.0 + dst * (1 - alpha / 255.0)); }
+int Blend(int src, int dst, int alpha) {
+    return (int)std::lround(src * alpha / 255.0 + dst * (1 - alpha / 255.0));
+}
 
 TEST(Draw, ClearBackgroundFillsTheFrame) {
     for (Color c : {Color{12, 34, 56, 255}, Color{255, 255, 255, 255}, Color{0, 0, 0, 255}}) {
@@ -54,7 +56,8 @@ TEST(Draw, TintMultipliesEachChannel) {
             ClearBackground(BLACK);
             DrawTexture(t, 100, 100, tc.tint);
         });
-        Color want{(unsigned char)(tc.texel.r * tc.tint.r / 255), (unsigned char)(tc.texel.g * tc.tint.g / 255),
+        Color want{(unsigned char)(tc.texel.r * tc.tint.r / 255),
+                   (unsigned char)(tc.texel.g * tc.tint.g / 255),
                    (unsigned char)(tc.texel.b * tc.tint.b / 255), 255};
         EXPECT_TRUE(SameColor(TestFramePixel(104, 104), want, 1));
         EXPECT_TRUE(SameColor(TestFramePixel(99, 104), BLACK)) << "drawn outside its 8 x 8 box";
@@ -153,9 +156,21 @@ struct ShapeCase {
 
 const ShapeCase kShapes[] = {
     {"circle", [] { DrawCircle(400, 300, 50, WHITE); }, 350, 250, 100, 100},
-    {"pill", [] { DrawRectangleRounded(Rectangle{250, 240, 309, 54}, 1.0f, 10, WHITE); }, 250, 240, 309, 54},
-    {"rounded", [] { DrawRectangleRounded(Rectangle{100, 100, 200, 100}, 0.5f, 8, WHITE); }, 100, 100, 200, 100},
-    {"disc", [] { DrawRectangleRounded(Rectangle{10, 10, 10, 10}, 1.0f, 10, WHITE); }, 10, 10, 10, 10},
+    {"pill",
+     [] {
+         DrawRectangleRounded(Rectangle{250, 240, 309, 54}, 1.0f, 10, WHITE);
+     },
+     250, 240, 309, 54},
+    {"rounded",
+     [] {
+         DrawRectangleRounded(Rectangle{100, 100, 200, 100}, 0.5f, 8, WHITE);
+     },
+     100, 100, 200, 100},
+    {"disc",
+     [] {
+         DrawRectangleRounded(Rectangle{10, 10, 10, 10}, 1.0f, 10, WHITE);
+     },
+     10, 10, 10, 10},
 };
 
 TEST(Draw, ShapesCoverTheirCentreAndLeaveTheirCorners) {

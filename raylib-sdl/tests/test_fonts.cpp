@@ -1,4 +1,5 @@
-// test_fonts.cpp -- loading fonts: BMFont text files (good and damaged), TrueType/OpenType, the built-in font.
+// test_fonts.cpp -- loading fonts: BMFont text files (good and damaged), TrueType/OpenType, the built-in
+// font.
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
@@ -91,7 +92,8 @@ TEST(BmFont, LoadsTheGlyphTableOfTheFile) {
     struct Want {
         int cp, x, y, w, h, ox, oy, adv;
     };
-    for (const Want &w : {Want{65, 4, 0, 6, 8, 1, 2, 7}, Want{1046, 15, 0, 8, 8, 0, 1, 9}, Want{67, 23, 0, 5, 5, 2, 0, 0}}) {
+    for (const Want &w :
+         {Want{65, 4, 0, 6, 8, 1, 2, 7}, Want{1046, 15, 0, 8, 8, 0, 1, 9}, Want{67, 23, 0, 5, 5, 2, 0, 0}}) {
         const int i = GetGlyphIndex(font, w.cp);
         ASSERT_EQ(font.glyphs[i].value, w.cp);
         EXPECT_EQ(font.recs[i].x, w.x);
@@ -132,7 +134,8 @@ TEST(BmFont, RgbGreyPageIsUsedAsAlphaToo) {
     TempDir dir;
     std::vector<unsigned char> rgb(32 * 8 * 3, 0);
     for (int y = 0; y < 8; ++y) {
-        for (int x = 4; x < 10; ++x) rgb[(y * 32 + x) * 3] = rgb[(y * 32 + x) * 3 + 1] = rgb[(y * 32 + x) * 3 + 2] = 255;
+        for (int x = 4; x < 10; ++x)
+            rgb[(y * 32 + x) * 3] = rgb[(y * 32 + x) * 3 + 1] = rgb[(y * 32 + x) * 3 + 2] = 255;
     }
     ASSERT_TRUE(stbi_write_png((dir.Path() + "/tinyfont.png").c_str(), 32, 8, 3, rgb.data(), 32 * 3));
     Font font = LoadFont(dir.Copy(kTinyFont, "tinyfont.fnt").c_str());
@@ -164,22 +167,35 @@ std::vector<Damage> Damages() {
         {"empty", ""},
         {"truncated mid line", good.substr(0, good.find("char id=66") + 18)},
         {"truncated before the promised chars", good.substr(0, good.find("char id=66"))},
-        {"negative width", Header() + "chars count=1\nchar id=65 x=4 y=0 width=-6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"negative height", Header() + "chars count=1\nchar id=65 x=4 y=0 width=6 height=-1 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"negative x", Header() + "chars count=1\nchar id=65 x=-4 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"rect past the right edge", Header() + "chars count=1\nchar id=65 x=30 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"rect below the page", Header() + "chars count=1\nchar id=65 x=0 y=5 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"rect far outside", Header() + "chars count=1\nchar id=65 x=2000000000 y=2000000000 width=2000000000 height=9 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"number too large", Header() + "chars count=1\nchar id=65 x=99999999999999 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"not a number", Header() + "chars count=1\nchar id=65 x=four y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
-        {"code point out of range", Header() + "chars count=1\nchar id=1114112 x=4 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"negative width",
+         Header() + "chars count=1\nchar id=65 x=4 y=0 width=-6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"negative height",
+         Header() + "chars count=1\nchar id=65 x=4 y=0 width=6 height=-1 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"negative x",
+         Header() + "chars count=1\nchar id=65 x=-4 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"rect past the right edge",
+         Header() + "chars count=1\nchar id=65 x=30 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"rect below the page",
+         Header() + "chars count=1\nchar id=65 x=0 y=5 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"rect far outside", Header() + "chars count=1\nchar id=65 x=2000000000 y=2000000000 "
+                                        "width=2000000000 height=9 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"number too large", Header() + "chars count=1\nchar id=65 x=99999999999999 y=0 width=6 height=8 "
+                                        "xoffset=0 yoffset=0 xadvance=7\n"},
+        {"not a number",
+         Header() + "chars count=1\nchar id=65 x=four y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
+        {"code point out of range",
+         Header() +
+             "chars count=1\nchar id=1114112 x=4 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7\n"},
         {"zero line height", Header("common lineHeight=0 base=8 scaleW=32 scaleH=8 pages=1") + kCharA},
         {"no common line", "page id=0 file=\"tinyfont.png\"\nchars count=1\n" + kCharA},
-        {"missing page file", "common lineHeight=10 base=8 pages=1\npage id=0 file=\"nothere.png\"\n" + kCharA},
+        {"missing page file",
+         "common lineHeight=10 base=8 pages=1\npage id=0 file=\"nothere.png\"\n" + kCharA},
         {"no page line", "common lineHeight=10 base=8 pages=1\n" + kCharA},
-        {"page is not an image", "common lineHeight=10 base=8 pages=1\npage id=0 file=\"tinyfont.fnt\"\n" + kCharA},
+        {"page is not an image",
+         "common lineHeight=10 base=8 pages=1\npage id=0 file=\"tinyfont.fnt\"\n" + kCharA},
         {"no glyphs", Header() + "chars count=0\n"},
-        {"garbage", std::string("\x89\x00\xff\xfe garbage \x01\x02\x03 ==== \"\"\" common", 33) + std::string(500, '\xAB')},
+        {"garbage", std::string("\x89\x00\xff\xfe garbage \x01\x02\x03 ==== \"\"\" common", 33) +
+                        std::string(500, '\xAB')},
         {"binary BMFont", std::string("BMF\x03\x01\x10\x00\x00\x00", 9) + std::string(64, '\0')},
     };
 }
@@ -207,7 +223,8 @@ TEST(BmFont, DamagedFileGivesBuiltinFontAndOneWarning) {
 }
 
 TEST(BmFont, MissingOrUnsupportedFileGivesBuiltinFontAndOneWarning) {
-    for (const std::string &path : {std::string("/nonexistent/font.fnt"), std::string(""), kFixtures + "/tinyfont.png"}) {
+    for (const std::string &path :
+         {std::string("/nonexistent/font.fnt"), std::string(""), kFixtures + "/tinyfont.png"}) {
         int warnings = -1;
         Font font = LoadCountingWarnings(path, &warnings);
         EXPECT_TRUE(IsBuiltin(font)) << path;
@@ -270,7 +287,8 @@ TEST(TrueType, OffsetYPutsGlyphsOnACommonBaseline) {
     Font font = LoadFontEx(kDejaVu, 50, nullptr, 0);
     const int x = GetGlyphIndex(font, 'x'), h = GetGlyphIndex(font, 'H'), g = GetGlyphIndex(font, 'g');
     // Bottoms of 'x' and 'H' meet on the baseline; 'g' hangs below; 'H' is taller than 'x'.
-    EXPECT_NEAR(font.glyphs[x].offsetY + font.recs[x].height, font.glyphs[h].offsetY + font.recs[h].height, 1);
+    EXPECT_NEAR(font.glyphs[x].offsetY + font.recs[x].height, font.glyphs[h].offsetY + font.recs[h].height,
+                1);
     EXPECT_GT(font.glyphs[g].offsetY + font.recs[g].height, font.glyphs[h].offsetY + font.recs[h].height + 5);
     EXPECT_LT(font.glyphs[h].offsetY, font.glyphs[x].offsetY);
     UnloadFont(font);

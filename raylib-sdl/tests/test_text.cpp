@@ -39,19 +39,25 @@ struct Utf8Case {
 TEST_F(Text, DecodesUtf8AndCountsEachInvalidByteAsOneQuestionMark) {
     const Utf8Case cases[] = {
         {"AB", 13, 2},
-        {"\xD0\x96", 9, 1},                  // U+0416, two bytes
-        {"A\xD0\x96" "B", 22, 3},
-        {"C", 7, 1},                         // advance 0: rectangle width + offset
-        {"Z", 5, 1},                         // missing: drawn and measured as '?'
-        {"\xF0\x9F\x98\x80", 5, 1},          // valid four-byte code point, missing
-        {"A\xFF", 12, 2},                    // byte that never starts a sequence
-        {"\x96", 5, 1},                      // lone continuation byte
-        {"\xD0", 5, 1},                      // sequence cut by the end of the text
-        {"\xD0" "A", 12, 2},                 // sequence cut by an ASCII byte
-        {"\xE2\x82" "B", 16, 3},             // two bytes of a three-byte sequence
-        {"\xC0\x80", 10, 2},                 // overlong encoding
-        {"\xED\xA0\x80", 15, 3},             // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", 20, 4},         // beyond U+10FFFF
+        {"\xD0\x96", 9, 1},  // U+0416, two bytes
+        {"A\xD0\x96"
+         "B",
+         22, 3},
+        {"C", 7, 1},                 // advance 0: rectangle width + offset
+        {"Z", 5, 1},                 // missing: drawn and measured as '?'
+        {"\xF0\x9F\x98\x80", 5, 1},  // valid four-byte code point, missing
+        {"A\xFF", 12, 2},            // byte that never starts a sequence
+        {"\x96", 5, 1},              // lone continuation byte
+        {"\xD0", 5, 1},              // sequence cut by the end of the text
+        {"\xD0"
+         "A",
+         12, 2},  // sequence cut by an ASCII byte
+        {"\xE2\x82"
+         "B",
+         16, 3},                      // two bytes of a three-byte sequence
+        {"\xC0\x80", 10, 2},          // overlong encoding
+        {"\xED\xA0\x80", 15, 3},      // UTF-16 surrogate
+        {"\xF4\x90\x80\x80", 20, 4},  // beyond U+10FFFF
         {" A ", 15, 3},
     };
     for (const Utf8Case &c : cases) {
@@ -71,12 +77,11 @@ struct MeasureCase {
 
 TEST_F(Text, MeasuresAdvancesTimesScalePlusSpacingAndLines) {
     const MeasureCase cases[] = {
-        {"AB", 20, 3, {29, 20}},        // (7 + 6) * 2 + 1 * 3
-        {"AB", 15, 0.5f, {20, 15}},     // 13 * 1.5 + 0.5
-        {"ABC", 20, 3, {46, 20}},       // (7 + 6 + 7) * 2 + 2 * 3
-        {"", 20, 3, {-3, 20}},          // empty: -spacing wide, one line high
-        {"", 10, 0, {0, 10}},
-        {"", 50, 1, {-1, 50}},
+        {"AB", 20, 3, {29, 20}},     // (7 + 6) * 2 + 1 * 3
+        {"AB", 15, 0.5f, {20, 15}},  // 13 * 1.5 + 0.5
+        {"ABC", 20, 3, {46, 20}},    // (7 + 6 + 7) * 2 + 2 * 3
+        {"", 20, 3, {-3, 20}},       // empty: -spacing wide, one line high
+        {"", 10, 0, {0, 10}},          {"", 50, 1, {-1, 50}},
         {"AB\nA", 20, 1, {27, 50}},     // widest line; 20 + 1.5 * 20
         {"A\n\nABB", 20, 1, {40, 80}},  // the empty middle line still adds 1.5 lines
         {"\n", 10, 1, {-1, 25}},
@@ -120,7 +125,7 @@ TEST_F(Text, DrawTextExPlacesScaledGlyphBoxesAtPenPlusOffset) {
         ClearBackground(BLACK);
         DrawTextEx(font_, "AB", Vector2{100, 100}, 20, 3, WHITE);
     });
-    ExpectBox(102, 104, 114, 120, WHITE);                     // 'A': offset (1, 2) * 2, 6 x 8 * 2
+    ExpectBox(102, 104, 114, 120, WHITE);                         // 'A': offset (1, 2) * 2, 6 x 8 * 2
     ExpectBox(117, 100, 127, 112, Color{128, 128, 128, 255}, 3);  // 'B' at pen 7 * 2 + 3
 }
 
@@ -149,18 +154,16 @@ struct RotationCase {
 // then turned about the position (200, 200), clockwise on screen.
 TEST_F(Text, DrawTextProRotatesAboutThePositionAfterTheOriginShift) {
     const RotationCase cases[] = {
-        {{0, 0}, 0, 202, 204, 214, 220},
-        {{5, 3}, 0, 197, 201, 209, 217},
-        {{0, 0}, 90, 180, 202, 196, 214},
-        {{5, 0}, 90, 180, 197, 196, 209},
-        {{0, 0}, 180, 186, 180, 198, 196},
+        {{0, 0}, 0, 202, 204, 214, 220},  {{5, 3}, 0, 197, 201, 209, 217},   {{0, 0}, 90, 180, 202, 196, 214},
+        {{5, 0}, 90, 180, 197, 196, 209}, {{0, 0}, 180, 186, 180, 198, 196},
     };
     for (const RotationCase &c : cases) {
         PresentFrame([&] {
             ClearBackground(BLACK);
             DrawTextPro(font_, "A", Vector2{200, 200}, c.origin, c.rotation, 20, 1, WHITE);
         });
-        SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " origin " << c.origin.x << "," << c.origin.y);
+        SCOPED_TRACE(testing::Message()
+                     << "rotation " << c.rotation << " origin " << c.origin.x << "," << c.origin.y);
         ExpectBox(c.x0, c.y0, c.x1, c.y1, WHITE);
     }
 }
@@ -170,11 +173,11 @@ TEST(BuiltinText, DrawTextDrawsOurPixelGlyphsScaled) {
         ClearBackground(BLACK);
         DrawText("H", 50, 50, 20, WHITE);  // scale 2, art from row 1 of the cell
     });
-    EXPECT_TRUE(SameColor(TestFramePixel(50, 52), WHITE));   // left stem, top
-    EXPECT_TRUE(SameColor(TestFramePixel(59, 65), WHITE));   // right stem, bottom
-    EXPECT_TRUE(SameColor(TestFramePixel(54, 58), WHITE));   // the bar
-    EXPECT_TRUE(SameColor(TestFramePixel(53, 53), BLACK));   // inside, above the bar
-    EXPECT_TRUE(SameColor(TestFramePixel(54, 51), BLACK));   // the empty top row of the cell
+    EXPECT_TRUE(SameColor(TestFramePixel(50, 52), WHITE));  // left stem, top
+    EXPECT_TRUE(SameColor(TestFramePixel(59, 65), WHITE));  // right stem, bottom
+    EXPECT_TRUE(SameColor(TestFramePixel(54, 58), WHITE));  // the bar
+    EXPECT_TRUE(SameColor(TestFramePixel(53, 53), BLACK));  // inside, above the bar
+    EXPECT_TRUE(SameColor(TestFramePixel(54, 51), BLACK));  // the empty top row of the cell
 }
 
 TEST(BuiltinText, DrawTextRaisesSizeTo10) {

@@ -11,14 +11,14 @@
 
 class Actor {
 public:
-    virtual ~Actor() = 0;                 // concrete actors release what they loaded
+    virtual ~Actor() = 0;  // concrete actors release what they loaded
 
-    virtual Vector2 GetPosition();        // centre of the sprite, window pixels
-    virtual Vector2 GetOrigin();          // half the sprite's width and height
-    virtual std::string GetName() = 0;    // "Player", "Enemy" or "Bullet"
-    virtual float GetRotation();          // always 0 in this game
-    virtual void Die();                   // told it was hit; does nothing here
-    virtual void Think();                 // act and draw for one frame; does nothing here
+    virtual Vector2 GetPosition();      // centre of the sprite, window pixels
+    virtual Vector2 GetOrigin();        // half the sprite's width and height
+    virtual std::string GetName() = 0;  // "Player", "Enemy" or "Bullet"
+    virtual float GetRotation();        // always 0 in this game
+    virtual void Die();                 // told it was hit; does nothing here
+    virtual void Think();               // act and draw for one frame; does nothing here
 
 protected:
     Vector2 position = {0.0f, 0.0f};

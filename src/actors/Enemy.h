@@ -6,20 +6,20 @@
 
 class Enemy : public Actor {
 public:
-    Enemy();                         // random x (whole sprite inside the window), centre at y = -100
-    ~Enemy() override = default;     // sprites and sounds are shared: nothing to release
+    Enemy();                      // random x (whole sprite inside the window), centre at y = -100
+    ~Enemy() override = default;  // sprites and sounds are shared: nothing to release
 
     std::string GetName() override;  // "Enemy"
     void Think() override;           // draw; unless frozen: animate, maybe speak, fall
     void Die() override;             // a death sound, sometimes a curse on top
 
 private:
-    void Animate();                  // flip sprites every 30 frames; a voice chance on each flip to texture2
-    void Fall();                     // step = frame time * (3 t + 70), at most 13 px
+    void Animate();  // flip sprites every 30 frames; a voice chance on each flip to texture2
+    void Fall();     // step = frame time * (3 t + 70), at most 13 px
 
     Texture2D texture2 = {};
-    int frames = 0;                  // frames lived, frozen ones not counted
-    bool alternate = false;          // true while texture2 shows
+    int frames = 0;          // frames lived, frozen ones not counted
+    bool alternate = false;  // true while texture2 shows
 };
 
 // The enemies' fall step for this frame: frame time * (3 t + 70) pixels, t the

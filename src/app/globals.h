@@ -15,20 +15,20 @@ class GameState;
 class Actor;
 
 // Engine and shell
-extern GameState *gs;                   // the current screen; owns it
-extern Logger logger;                   // the log
-extern const std::string buildinfo;     // "Vexmora build: <date> <time>", fixed for the run
-extern bool fullscreenfailsafe;         // Left Alt + Enter latch: true while the chord is held after a toggle
-extern std::atomic<bool> quitting;      // the run is ending; the network thread stops on it
+extern GameState *gs;                // the current screen; owns it
+extern Logger logger;                // the log
+extern const std::string buildinfo;  // "Vexmora build: <date> <time>", fixed for the run
+extern bool fullscreenfailsafe;      // Left Alt + Enter latch: true while the chord is held after a toggle
+extern std::atomic<bool> quitting;   // the run is ending; the network thread stops on it
 
 // Run values
-extern bool networking;                 // the network service is up
-extern std::thread *netthrd;            // the network thread, once started
-extern float net_ticrate;               // network tick rate as last set (logged, not used for pacing)
-extern bool freezeframe;                // the battlefield is frozen (ending sequence)
-extern double gameplaytimestamp;        // GetTime() when the current game started
-extern int globalscore;                 // score of the game just ended
-extern int topscore;                    // best score known in this run
+extern bool networking;           // the network service is up
+extern std::thread *netthrd;      // the network thread, once started
+extern float net_ticrate;         // network tick rate as last set (logged, not used for pacing)
+extern bool freezeframe;          // the battlefield is frozen (ending sequence)
+extern double gameplaytimestamp;  // GetTime() when the current game started
+extern int globalscore;           // score of the game just ended
+extern int topscore;              // best score known in this run
 
 // Actor registry (see actors/Registry.h)
 extern std::vector<Actor *> actors;

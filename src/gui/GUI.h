@@ -9,8 +9,10 @@
 
 namespace GUI {
 
-bool Button(float x, float y, float fontSize, std::string label);  // button at (x, y); true in the frame it is clicked
-bool ButtonCenter(float y, float fontSize, std::string label);     // Button centred across the render width by its label
-void WavyLabelCenter(float y, std::string label);                  // size-50 title that bobs 4 px and rocks 1 degree
+bool Button(float x, float y, float fontSize,
+            std::string label);  // button at (x, y); true in the frame it is clicked
+bool ButtonCenter(float y, float fontSize,
+                  std::string label);              // Button centred across the render width by its label
+void WavyLabelCenter(float y, std::string label);  // size-50 title that bobs 4 px and rocks 1 degree
 
 }  // namespace GUI

@@ -17,5 +17,6 @@ RSound::~RSound() { UnloadSound(sound); }
 // LoadFont like the boot screen's own bitmap font; everything else is
 // rasterised at size 50 with the printable ASCII set.
 RFont::RFont(std::string fileName)
-    : font(EndsWith(fileName, ".fnt") ? LoadFont(fileName.c_str()) : LoadFontEx(fileName.c_str(), 50, nullptr, 0)) {}
+    : font(EndsWith(fileName, ".fnt") ? LoadFont(fileName.c_str())
+                                      : LoadFontEx(fileName.c_str(), 50, nullptr, 0)) {}
 RFont::~RFont() { UnloadFont(font); }

@@ -10,7 +10,7 @@ class RResource {
 public:
     RResource() = default;
     virtual ~RResource() = default;
-    RResource(const RResource &) = delete;             // one owner per loaded value
+    RResource(const RResource &) = delete;  // one owner per loaded value
     RResource &operator=(const RResource &) = delete;
 };
 

@@ -13,6 +13,6 @@ public:
     void Think() override;    // draw; second picture at frame 200, menu at 600; a press skips 201 frames
     void Destroy() override;  // release the picture shown last
 
-    int32_t framecounter = 0;         // frames shown so far, skips included
-    Texture2D madebytexture = {};     // the picture being shown
+    int32_t framecounter = 0;      // frames shown so far, skips included
+    Texture2D madebytexture = {};  // the picture being shown
 };

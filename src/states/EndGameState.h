@@ -13,5 +13,5 @@ private:
     void DrawResults();
     void DrawScoreboard();
 
-    int framecounter = 0;     // Think calls so far; picks the page
+    int framecounter = 0;  // Think calls so far; picks the page
 };

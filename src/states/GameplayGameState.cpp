@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr int kSpawnEvery = 30;       // frames between enemies (the timer must pass 29)
+constexpr int kSpawnEvery = 30;        // frames between enemies (the timer must pass 29)
 constexpr float kBottomLine = 600.0f;  // an enemy centre at or below this loses the game
 constexpr int kEndStep = 4;            // T grows by this per ending frame
 constexpr int kEndSetUp = 4;
 constexpr int kEndClearField = 1000;
-constexpr int kEndLast = 1200;         // the sequence ends in the first frame past this
-constexpr int kVoiceStarted = -1000;   // radius marker: the voice line has been started
+constexpr int kEndLast = 1200;        // the sequence ends in the first frame past this
+constexpr int kVoiceStarted = -1000;  // radius marker: the voice line has been started
 constexpr float kTextSize = 25.0f;
 
 bool Loaded(Sound sound) { return sound.stream.buffer != nullptr; }

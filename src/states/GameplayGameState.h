@@ -16,15 +16,15 @@ public:
     void Destroy() override;  // clear the field, publish the score, stop and release everything
 
 private:
-    void SpawnEnemies();                      // one enemy every 30 frames
-    void RunActors();                         // Think every live actor; sort out bullets and enemies
-    void ScoreHits();                         // every bullet against every enemy
-    void DrawStatus();                        // score and speed lines
-    void RunEnding();                         // one frame of the ending sequence (may switch screens)
-    void SetUpEnding();                       // overlay, music off, scratch sound, freeze
-    void RedrawOverlay();                     // black mask with a transparent disc of radius irisradius
-    void StartVoiceLineWhenQuiet();           // the voice line once the scratch has ended
-    void FinishEnding();                      // release the sequence's things and go to game over
+    void SpawnEnemies();             // one enemy every 30 frames
+    void RunActors();                // Think every live actor; sort out bullets and enemies
+    void ScoreHits();                // every bullet against every enemy
+    void DrawStatus();               // score and speed lines
+    void RunEnding();                // one frame of the ending sequence (may switch screens)
+    void SetUpEnding();              // overlay, music off, scratch sound, freeze
+    void RedrawOverlay();            // black mask with a transparent disc of radius irisradius
+    void StartVoiceLineWhenQuiet();  // the voice line once the scratch has ended
+    void FinishEnding();             // release the sequence's things and go to game over
 
     Texture2D background = {};
     RenderTexture2D overlay = {};

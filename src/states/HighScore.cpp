@@ -82,7 +82,8 @@ std::optional<int> ParseHighScore(const std::string &text, std::string *problem)
     if (!doc.is_object()) return Reject(problem, "not a JSON object");
     auto hiscore = doc.find("hiscore");
     if (hiscore == doc.end()) return Reject(problem, "\"hiscore\" is missing");
-    if (!hiscore->is_number() && !hiscore->is_boolean()) return Reject(problem, "\"hiscore\" is not a number");
+    if (!hiscore->is_number() && !hiscore->is_boolean())
+        return Reject(problem, "\"hiscore\" is not a number");
     auto name = doc.find("name");
     if (name == doc.end()) return Reject(problem, "\"name\" is missing");
     if (!name->is_string()) return Reject(problem, "\"name\" is not a string");

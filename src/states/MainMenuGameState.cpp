@@ -39,12 +39,23 @@ void MainMenuGameState::Think() {
         return;
     }
     switch (page) {
-        case kMain: MainPage(); break;
-        case kMultiplayer: MultiplayerPage(); break;
-        case kConnect: ConnectAction(); break;
-        case kCreateGame: CreateGameAction(); break;
-        case kLobby: Lobby(); break;
-        default: break;
+        case kMain:
+            MainPage();
+            break;
+        case kMultiplayer:
+            MultiplayerPage();
+            break;
+        case kConnect:
+            ConnectAction();
+            break;
+        case kCreateGame:
+            CreateGameAction();
+            break;
+        case kLobby:
+            Lobby();
+            break;
+        default:
+            break;
     }
 }
 

@@ -17,8 +17,12 @@
 namespace {
 
 const char *const kRequiredFiles[] = {
-    "data/fonts/ocratamvorrus_lat.otf", "data/fonts/defaultfont.fnt", "data/tink.wav",
-    "data/sprites/bg_menu.png",         "data/sprites/menu_enter.png", "data/sprites/menu_logo.png",
+    "data/fonts/ocratamvorrus_lat.otf",
+    "data/fonts/defaultfont.fnt",
+    "data/tink.wav",
+    "data/sprites/bg_menu.png",
+    "data/sprites/menu_enter.png",
+    "data/sprites/menu_logo.png",
     "data/menu_music.ogg",
 };
 

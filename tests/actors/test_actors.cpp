@@ -228,8 +228,8 @@ TEST_F(EnemyTest, SpawnsAboveTheTopWithItsWholeWidthInside) {
 
 // Seconds since the game started -> one frame's fall in pixels.
 TEST_F(EnemyTest, FallsFasterAsTheGameAgesUpToThirteenPixels) {
-    const std::map<double, double> fall = {
-        {0.0, 70.0 / 60}, {1.0, 73.0 / 60}, {100.0, 370.0 / 60}, {236.0, 778.0 / 60}, {237.0, 13.0}, {1000.0, 13.0}};
+    const std::map<double, double> fall = {{0.0, 70.0 / 60},    {1.0, 73.0 / 60}, {100.0, 370.0 / 60},
+                                           {236.0, 778.0 / 60}, {237.0, 13.0},    {1000.0, 13.0}};
     Enemy settle;
     Act(settle);
     for (auto [age, step] : fall) {
@@ -333,8 +333,8 @@ TEST_F(BulletTest, DrawsWhereItStoodThenClimbs400PixelsPerSecond) {
         EXPECT_NEAR(b.GetPosition().y, y - 400.0f / 60.0f, 1e-3);
         EXPECT_EQ(b.GetPosition().x, 300.5f);
         const int top = (int)(y - 2.0f);
-        EXPECT_TRUE(Same(TestFramePixel(297, top), kBulletColour));          // first column, first row
-        EXPECT_TRUE(Same(TestFramePixel(303, top + 3), kBulletColour));      // last column, last row
+        EXPECT_TRUE(Same(TestFramePixel(297, top), kBulletColour));      // first column, first row
+        EXPECT_TRUE(Same(TestFramePixel(303, top + 3), kBulletColour));  // last column, last row
         EXPECT_TRUE(Same(TestFramePixel(297, top + 4), BLACK));
         EXPECT_TRUE(Same(TestFramePixel(304, top), BLACK));
     }

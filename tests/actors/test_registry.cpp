@@ -31,9 +31,10 @@ std::string Live() {
 }
 
 struct Script {
-    const char *ops;        // R<x> register, D<x> deregister, N/M null register/deregister, Z raw null in the removal queue, P process
-    const char *live;       // `actors` afterwards, by label
-    const char *deleted;    // labels deleted by the registry, each exactly once
+    const char *ops;      // R<x> register, D<x> deregister, N/M null register/deregister, Z raw null in the
+                          // removal queue, P process
+    const char *live;     // `actors` afterwards, by label
+    const char *deleted;  // labels deleted by the registry, each exactly once
 };
 
 // Names each case after its script, so test names stay readable and stable.
@@ -59,12 +60,24 @@ protected:
         std::istringstream words(ops);
         for (std::string op; words >> op;) {
             switch (op[0]) {
-                case 'R': RegisterActor(made.at(op[1])); break;
-                case 'D': DeregisterActor(made.at(op[1])); break;
-                case 'N': RegisterActor(nullptr); break;
-                case 'M': DeregisterActor(nullptr); break;
-                case 'Z': dereg_pending_actors.push_back(nullptr); break;
-                case 'P': ProcessActors(); break;
+                case 'R':
+                    RegisterActor(made.at(op[1]));
+                    break;
+                case 'D':
+                    DeregisterActor(made.at(op[1]));
+                    break;
+                case 'N':
+                    RegisterActor(nullptr);
+                    break;
+                case 'M':
+                    DeregisterActor(nullptr);
+                    break;
+                case 'Z':
+                    dereg_pending_actors.push_back(nullptr);
+                    break;
+                case 'P':
+                    ProcessActors();
+                    break;
             }
         }
     }
@@ -87,18 +100,18 @@ TEST_P(RegistryScript, LiveListAndDeletionsFollowTheQueues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryScript,
-    ::testing::Values(Script{"P", "", ""},                             // empty queues change nothing
-                      Script{"RA RB RC P", "ABC", ""},                 // order of registration
-                      Script{"RA RB P P", "AB", ""},                   // a second process with empty queues
-                      Script{"N M RA P", "A", ""},                     // nulls are ignored
-                      Script{"RA P Z P", "A", ""},                     // a null already in the removal queue is skipped
-                      Script{"RA DA P", "", "A"},                      // registered and deregistered in one frame
-                      Script{"RA P DA DA P", "", "A"},                 // deregistered twice: removed and deleted once
-                      Script{"RA P DB P", "A", ""},                    // not live: no effect, not deleted
-                      Script{"RA RA P", "AA", ""},                     // registered twice: live twice
-                      Script{"RA RA P DA P", "", "A"},                 // one deregistration removes both entries
-                      Script{"RA RB RC P DB P", "AC", "B"},            // the middle one goes, order kept
-                      Script{"RA P RB DA P", "B", "A"}));              // additions before removals in one process
+    ::testing::Values(Script{"P", "", ""},                   // empty queues change nothing
+                      Script{"RA RB RC P", "ABC", ""},       // order of registration
+                      Script{"RA RB P P", "AB", ""},         // a second process with empty queues
+                      Script{"N M RA P", "A", ""},           // nulls are ignored
+                      Script{"RA P Z P", "A", ""},           // a null already in the removal queue is skipped
+                      Script{"RA DA P", "", "A"},            // registered and deregistered in one frame
+                      Script{"RA P DA DA P", "", "A"},       // deregistered twice: removed and deleted once
+                      Script{"RA P DB P", "A", ""},          // not live: no effect, not deleted
+                      Script{"RA RA P", "AA", ""},           // registered twice: live twice
+                      Script{"RA RA P DA P", "", "A"},       // one deregistration removes both entries
+                      Script{"RA RB RC P DB P", "AC", "B"},  // the middle one goes, order kept
+                      Script{"RA P RB DA P", "B", "A"}));    // additions before removals in one process
 
 TEST(Registry, NullRequestsLeaveEveryListUnchanged) {
     RegisterActor(nullptr);

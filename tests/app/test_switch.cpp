@@ -37,7 +37,10 @@ private:
 
 class SwitchTest : public ::testing::Test {
 protected:
-    void SetUp() override { events.clear(); gs = nullptr; }
+    void SetUp() override {
+        events.clear();
+        gs = nullptr;
+    }
     void TearDown() override {
         if (gs != nullptr) SwitchGameState(nullptr);
     }

@@ -74,10 +74,10 @@ protected:
     Font saved{};
 };
 
-#define EXPECT_PIXEL(x, y, colour)                                                          \
-    EXPECT_TRUE(SameColour(TestFramePixel(x, y), colour, 2))                               \
-        << "pixel (" << (x) << ", " << (y) << ") is " << ColourText(TestFramePixel(x, y)) \
-        << ", expected " << ColourText(colour)
+#define EXPECT_PIXEL(x, y, colour)                                                                         \
+    EXPECT_TRUE(SameColour(TestFramePixel(x, y), colour, 2))                                               \
+        << "pixel (" << (x) << ", " << (y) << ") is " << ColourText(TestFramePixel(x, y)) << ", expected " \
+        << ColourText(colour)
 
 TEST_F(WidgetTest, CentredButtonCoversItsRectangleWithLabelInset) {
     ScreensMoveMouse(5, 5);
@@ -125,12 +125,12 @@ TEST_P(ButtonHoverTest, FillShowsWhetherTheMouseIsOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ButtonHoverTest,
-                         ::testing::Values(HoverCase{400, 270, true},    // inside
-                                           HoverCase{250, 240, true},    // top-left corner of the box
-                                           HoverCase{559, 294, true},    // bottom-right corner: edges count
-                                           HoverCase{560, 294, false},   // one pixel right of it
-                                           HoverCase{400, 295, false},   // one pixel below
-                                           HoverCase{249, 267, false},   // one pixel left
+                         ::testing::Values(HoverCase{400, 270, true},     // inside
+                                           HoverCase{250, 240, true},     // top-left corner of the box
+                                           HoverCase{559, 294, true},     // bottom-right corner: edges count
+                                           HoverCase{560, 294, false},    // one pixel right of it
+                                           HoverCase{400, 295, false},    // one pixel below
+                                           HoverCase{249, 267, false},    // one pixel left
                                            HoverCase{400, 239, false}));  // one pixel above
 
 TEST_F(WidgetTest, ClickCountsOnlyInTheFrameTheButtonGoesDownAndHidesTheLabel) {
@@ -189,9 +189,9 @@ TEST_P(ButtonSizeTest, BoxIsLabelPlusMarginsButAtLeastTenByTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ButtonSizeTest,
-                         ::testing::Values(SizeCase{"", 50, 10, 54},           // empty label: 10 wide
-                                           SizeCase{"", 6, 10, 10},            // 6 px text: minimum height
-                                           SizeCase{"H", 5, 13, 10},           // 4.2 + 9 wide, 9 high -> 10
+                         ::testing::Values(SizeCase{"", 50, 10, 54},            // empty label: 10 wide
+                                           SizeCase{"", 6, 10, 10},             // 6 px text: minimum height
+                                           SizeCase{"H", 5, 13, 10},            // 4.2 + 9 wide, 9 high -> 10
                                            SizeCase{"HHHHHHH", 50, 309, 54}));  // the 300 x 50 label
 
 // Rocks about (x, drawn y) by sin(2t) degrees and bobs by 4 sin(t) px. The
@@ -224,9 +224,9 @@ TEST_P(WavyLabelTest, RotationAndBobFollowTheClock) {
 // t = pi/4: 1 degree and 2.83 px down; the left column sits 45 px left of the
 // pivot (rises 0.79 px), the right one 212 px right of it (drops 3.70 px).
 INSTANTIATE_TEST_SUITE_P(Clock, WavyLabelTest,
-                         ::testing::Values(WaveCase{0.0, 100, 100},                  // level, no offset
-                                           WaveCase{M_PI / 4, 102, 107},             // largest rotation
-                                           WaveCase{M_PI / 2, 104, 104}));            // lowest point, level
+                         ::testing::Values(WaveCase{0.0, 100, 100},         // level, no offset
+                                           WaveCase{M_PI / 4, 102, 107},    // largest rotation
+                                           WaveCase{M_PI / 2, 104, 104}));  // lowest point, level
 
 // The menu's labels, decoded: every letter is a glyph of its own in
 // DefaultFont and draws differently from the '?' that stands in for a missing one.

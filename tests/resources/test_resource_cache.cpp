@@ -43,13 +43,13 @@ TEST_F(ResourceCacheTest, KindComesFromTheTextAfterTheLastDot) {
         Kind kind;
     } cases[] = {
         {"data/sprites/bullet.png", Kind::Texture},
-        {"data/some.archive.png", Kind::Texture},    // two dots: only the last counts
-        {"png", Kind::Texture},                      // no dot: all of it is the extension
+        {"data/some.archive.png", Kind::Texture},  // two dots: only the last counts
+        {"png", Kind::Texture},                    // no dot: all of it is the extension
         {"data/shot.wav", Kind::Sound},
         {"data/menu_music.ogg", Kind::Sound},
-        {"data/menu_music.OGG", Kind::Null},         // case matters
+        {"data/menu_music.OGG", Kind::Null},  // case matters
         {"data/notes.txt", Kind::Null},
-        {"data/trailing.", Kind::Null},              // empty extension
+        {"data/trailing.", Kind::Null},  // empty extension
         {"data/fonts/ocratamvorrus_lat.otf", Kind::Font},
         {"data/fonts/defaultfont.fnt", Kind::Font},
         {"pic.jpg", Kind::Texture},

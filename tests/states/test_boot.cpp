@@ -32,8 +32,12 @@ extern "C" int enet_initialize(void) {
 namespace {
 
 const char *const kRequired[] = {
-    "data/fonts/ocratamvorrus_lat.otf", "data/fonts/defaultfont.fnt", "data/tink.wav",
-    "data/sprites/bg_menu.png",         "data/sprites/menu_enter.png", "data/sprites/menu_logo.png",
+    "data/fonts/ocratamvorrus_lat.otf",
+    "data/fonts/defaultfont.fnt",
+    "data/tink.wav",
+    "data/sprites/bg_menu.png",
+    "data/sprites/menu_enter.png",
+    "data/sprites/menu_logo.png",
     "data/menu_music.ogg",
 };
 
@@ -96,8 +100,12 @@ TEST_F(BootTest, CompleteDataLogsTheStartUpInOrderAndLoadsEverything) {
     std::vector<std::string> lines = mark.Lines();
     ASSERT_EQ(lines.size(), 12u) << ::testing::PrintToString(lines);
     const std::vector<std::string> expected = {
-        "Initialized StartGameState!", "===== Game Init stage 2! =====", "===== Checking game data =====",
-        "Data is fine.",               "Initialized Fonts!",             "Initialized Networking.",
+        "Initialized StartGameState!",
+        "===== Game Init stage 2! =====",
+        "===== Checking game data =====",
+        "Data is fine.",
+        "Initialized Fonts!",
+        "Initialized Networking.",
         "http via cURL",
     };
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
@@ -133,7 +141,9 @@ TEST_P(MissingFileTest, StopsBeforeLoadingAnythingAndClosesTheWindow) {
     Boot();
 
     const std::vector<std::string> expected = {
-        "Initialized StartGameState!", "===== Game Init stage 2! =====", "===== Checking game data =====",
+        "Initialized StartGameState!",
+        "===== Game Init stage 2! =====",
+        "===== Checking game data =====",
         "Data is incomplete. game wouldn't run. Quitting Shortly.",
     };
     EXPECT_EQ(mark.Lines(), expected);

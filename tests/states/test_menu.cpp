@@ -66,19 +66,35 @@ float Loudness(const Block &block) {
     return peak;
 }
 
-enum class Input { kNone, kEnter, kAltEnter, kM, kClickStart, kClickMultiplayer, kClickCreate, kClickConnect,
-                   kClickBack, kMAndClickCreate };
+enum class Input {
+    kNone,
+    kEnter,
+    kAltEnter,
+    kM,
+    kClickStart,
+    kClickMultiplayer,
+    kClickCreate,
+    kClickConnect,
+    kClickBack,
+    kMAndClickCreate
+};
 
 // Centre of each button: the box is 4.5 px right of the window's middle and 54 high.
 int ButtonY(Input input) {
     switch (input) {
-        case Input::kClickStart: return 240 + 27;
-        case Input::kClickMultiplayer: return 300 + 27;
+        case Input::kClickStart:
+            return 240 + 27;
+        case Input::kClickMultiplayer:
+            return 300 + 27;
         case Input::kClickCreate:
-        case Input::kMAndClickCreate: return 280 + 27;
-        case Input::kClickConnect: return 340 + 27;
-        case Input::kClickBack: return 470 + 27;
-        default: return -1;
+        case Input::kMAndClickCreate:
+            return 280 + 27;
+        case Input::kClickConnect:
+            return 340 + 27;
+        case Input::kClickBack:
+            return 470 + 27;
+        default:
+            return -1;
     }
 }
 
@@ -208,13 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MenuTransitionTest,
     ::testing::Values(
         MenuCase{"Idle", {{Input::kNone, 0, 1.0f}, {Input::kM, 0, 1.0f}}, {}},
-        MenuCase{"MultiplayerOpensAtLowVolume", {{Input::kClickMultiplayer, 1, 0.3f}, {Input::kNone, 1, 0.3f}}, {}},
+        MenuCase{"MultiplayerOpensAtLowVolume",
+                 {{Input::kClickMultiplayer, 1, 0.3f}, {Input::kNone, 1, 0.3f}},
+                 {}},
         MenuCase{"MGoesBackAtFullVolume",
                  {{Input::kClickMultiplayer, 1, 0.3f}, {Input::kM, 0, 1.0f}, {Input::kNone, 0, 1.0f}},
                  {}},
-        MenuCase{"ConnectLogsAndReturns",
-                 {{Input::kClickMultiplayer, 1, 0.3f}, {Input::kClickConnect, 2, 0.3f}, {Input::kNone, 0, 1.0f}},
-                 {"Unimplemented multiplayer menu action"}},
+        MenuCase{
+            "ConnectLogsAndReturns",
+            {{Input::kClickMultiplayer, 1, 0.3f}, {Input::kClickConnect, 2, 0.3f}, {Input::kNone, 0, 1.0f}},
+            {"Unimplemented multiplayer menu action"}},
         MenuCase{"CreateGameHostsAndOpensTheLobby",
                  {{Input::kClickMultiplayer, 1, 0.3f},
                   {Input::kClickCreate, 3, 0.3f},
@@ -243,7 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {Input::kNone, 4, 0.3f}},
                  Join(Join(kHostLines, kUnhostLines), kHostLines)},
         MenuCase{"MAndAClickTogetherTheClickWins",
-                 {{Input::kClickMultiplayer, 1, 0.3f}, {Input::kMAndClickCreate, 3, 1.0f}, {Input::kNone, 4, 1.0f}},
+                 {{Input::kClickMultiplayer, 1, 0.3f},
+                  {Input::kMAndClickCreate, 3, 1.0f},
+                  {Input::kNone, 4, 1.0f}},
                  kHostLines},
         MenuCase{"AltEnterStartsNothing", {{Input::kAltEnter, 0, 1.0f}, {Input::kNone, 0, 1.0f}}, {}},
         MenuCase{"EnterStopsTheMusic", {{Input::kEnter, 0, kStopped}}, {}},

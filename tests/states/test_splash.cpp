@@ -39,8 +39,8 @@ struct Press {
 struct SplashCase {
     std::string name;
     std::vector<Press> presses;
-    int switchCall;        // the call in which the menu's Init runs
-    int firstSecondCall;   // first call whose frame shows the second picture
+    int switchCall;       // the call in which the menu's Init runs
+    int firstSecondCall;  // first call whose frame shows the second picture
 };
 
 void PrintTo(const SplashCase &c, std::ostream *os) { *os << c.name; }
@@ -49,8 +49,10 @@ class SplashTest : public ::testing::TestWithParam<SplashCase> {
 protected:
     void SetUp() override {
         ScreensOpenWindow();
-        data.Replace("data/fonts/prebaked/prebaked_madeby.png", VEXMORA_FIXTURES_DIR "/madeby_first_40x20.png");
-        data.Replace("data/fonts/prebaked/prebaked_madeby2.png", VEXMORA_FIXTURES_DIR "/madeby_second_60x30.png");
+        data.Replace("data/fonts/prebaked/prebaked_madeby.png",
+                     VEXMORA_FIXTURES_DIR "/madeby_first_40x20.png");
+        data.Replace("data/fonts/prebaked/prebaked_madeby2.png",
+                     VEXMORA_FIXTURES_DIR "/madeby_second_60x30.png");
         ScreensLoadWidgetFont();
         ScreensMoveMouse(700, 20);
     }
@@ -122,7 +124,8 @@ TEST_F(SplashScreenTest, HintLineIsDrawnUnderThePicture) {
     ScreensFrame();
     bool grey = false;
     for (int y = 400; y < 440 && !grey; ++y) {
-        for (int x = 250; x < 700 && !grey; ++x) grey = SameColour(TestFramePixel(x, y), Color{100, 100, 100, 255}, 3);
+        for (int x = 250; x < 700 && !grey; ++x)
+            grey = SameColour(TestFramePixel(x, y), Color{100, 100, 100, 255}, 3);
     }
     EXPECT_TRUE(grey) << "no grey hint text at (250, 400)";
     EXPECT_TRUE(SameColour(TestFramePixel(10, 10), kBlack));

@@ -12,8 +12,8 @@ public:
     ScratchDir();
     ~ScratchDir();
     const std::string &path() const { return dir; }
-    void LinkData() const;                 // data -> the repository's data/ (symlink)
-    void MakeEmptyData() const;            // an empty data/ directory
+    void LinkData() const;                      // data -> the repository's data/ (symlink)
+    void MakeEmptyData() const;                 // an empty data/ directory
     std::vector<std::string> LogLines() const;  // lines of vexmora_log.txt, in order
 
 private:
@@ -28,9 +28,9 @@ void WriteFile(const std::string &file, const std::string &content);
 class GameProcess {
 public:
     GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {});
-    ~GameProcess();                           // kills the child if it still runs
+    ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
-    std::string Stdout() const;               // everything it printed so far (after WaitExit)
+    std::string Stdout() const;                  // everything it printed so far (after WaitExit)
     int pid() const { return child; }
 
 private:

@@ -23,14 +23,14 @@ constexpr Color kBulletColour = {250, 250, 0, 255};
 constexpr int kBulletWidth = 7;
 constexpr int kBulletHeight = 4;
 
-void GameplayOpenWindow();                      // once per process: window, audio (offline), manual clock, capture
-void GameplayFrame();                           // BeginDrawing, gs->Think() if any, EndDrawing, mix one frame
-float GameplayLastMixLevel();                   // largest |sample| mixed in the last frame
-void GameplayHoldKey(int key, bool down);       // press or release, seen from the next Think on
+void GameplayOpenWindow();                 // once per process: window, audio (offline), manual clock, capture
+void GameplayFrame();                      // BeginDrawing, gs->Think() if any, EndDrawing, mix one frame
+float GameplayLastMixLevel();              // largest |sample| mixed in the last frame
+void GameplayHoldKey(int key, bool down);  // press or release, seen from the next Think on
 std::string GameplayWav(float level, double seconds);  // bytes of a mono 16-bit WAV of a constant level
 void GameplayWriteData(const std::string &relative, const std::string &bytes);  // replace a file under data/
-void GameplayRemoveData(const std::string &relative);                            // take a file away from data/
-void GameplayDropState();                       // Destroy and delete gs, if any
+void GameplayRemoveData(const std::string &relative);                           // take a file away from data/
+void GameplayDropState();  // Destroy and delete gs, if any
 
 // Fixture: fresh working directory mirroring data/, the shared assets set,
 // the run's values reset, and everything released again afterwards.

@@ -18,7 +18,8 @@ ScreensEchoServer::ScreensEchoServer(std::string body) {
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        listen(listener, 8) != 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        listen(listener, 8) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
         return;
     }
     listenPort = ntohs(address.sin_port);
