@@ -1,11 +1,14 @@
-// audio_checks.cpp -- is an OGG or XM file all there? Walks its container before decoding.
+// audio_checks.cpp -- is a WAV, OGG or XM file all there? Walks its container before decoding.
 //
 // Both decoders are forgiving: stb_vorbis plays a cut-off OGG as a shorter
 // track, libxmp loads an XM whose patterns or samples run past the end of the
 // file. A file cut short in a download or a bad copy would then play wrong
 // with no word said. So the layer walks the container first and refuses a file
 // that ends before its last page (OGG) or before the data its headers promise
-// (XM). The walk reads only headers; it does not judge the audio itself.
+// (XM). For WAV the walk also keeps SDL from trusting a chunk size: it
+// allocates what the header declares before reading, so a few hundred bytes
+// declaring a 4 GB data chunk asked for 4 GB. The walk reads only headers; it
+// does not judge the audio itself.
 #include <algorithm>
 #include <fstream>
 
@@ -32,6 +35,12 @@ std::uint64_t Le(const Bytes &b, std::uint64_t at, int size) {
     for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::uint64_t>(i)];
     return v;
 }
+
+// Generous bounds on the counts an XM header declares (the format's own
+// limits are 256 patterns, 128 instruments, 16 samples per instrument).
+constexpr unsigned kXmMostPatterns = 256;
+constexpr unsigned kXmMostInstruments = 256;
+constexpr unsigned kXmMostSamples = 256;
 
 bool Fail(const char **why, const char *reason) {
     *why = reason;
@@ -66,6 +75,24 @@ bool OggFileIsWhole(const char *path, const char **why) {
     return true;
 }
 
+// RIFF WAVE: "RIFF", size, "WAVE", then chunks (id, size, data padded to an
+// even length). Every chunk must lie inside the file.
+bool WavFileIsWhole(const char *path, const char **why) {
+    Bytes b;
+    if (!ReadWholeFile(path, &b)) return Fail(why, "cannot read the file");
+    if (b.size() < 12 || !std::equal(b.begin(), b.begin() + 4, "RIFF") ||
+        !std::equal(b.begin() + 8, b.begin() + 12, "WAVE")) {
+        return Fail(why, "not a WAV file");
+    }
+    std::uint64_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::uint64_t chunk = Le(b, at + 4, 4);
+        if (at + 8 + chunk > b.size()) return Fail(why, "cut short: a chunk runs past the end of the file");
+        at += 8 + chunk + (chunk & 1);
+    }
+    return true;
+}
+
 // XM: a 60-byte preamble, the header (its size at 60), then each pattern (own
 // header size, packed data size at +7), then each instrument (own header size;
 // sample count at +27 and sample header size at +29 when it has samples),
@@ -78,6 +105,11 @@ bool XmFileIsWhole(const char *path, const char **why) {
     const std::uint64_t size = b.size();
     const unsigned patterns = static_cast<unsigned>(Le(b, 70, 2));
     const unsigned instruments = static_cast<unsigned>(Le(b, 72, 2));
+    // The format allows 256 patterns and 128 instruments of 16 samples; a
+    // damaged count of 65535 instruments with 65535 samples each would walk
+    // four billion headers, so counts are held to what a player could load.
+    if (patterns > kXmMostPatterns || instruments > kXmMostInstruments)
+        return Fail(why, "too many patterns or instruments");
     std::uint64_t at = 60 + Le(b, 60, 4);
     for (unsigned p = 0; p < patterns; ++p) {
         if (at + 9 > size) return Fail(why, "cut short inside its patterns");
@@ -91,6 +123,7 @@ bool XmFileIsWhole(const char *path, const char **why) {
             at += headerSize;
             continue;
         }
+        if (samples > kXmMostSamples) return Fail(why, "too many samples in an instrument");
         if (at + 33 > size) return Fail(why, "cut short inside its instruments");
         const std::uint64_t sampleHeaderSize = Le(b, at + 29, 4);
         at += headerSize;

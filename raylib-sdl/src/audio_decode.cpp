@@ -95,6 +95,7 @@ bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int chann
 }
 
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) {
+    if (!WavFileIsWhole(path, why)) return false;
     AskForStrictWav();
     SDL_AudioSpec spec;
     Uint8 *data = nullptr;

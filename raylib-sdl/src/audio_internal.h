@@ -127,6 +127,7 @@ bool HasExtension(const char *path, const char *ext);  // case-insensitive ".ext
 bool OggFileIsWhole(const char *path, const char **why);  // every page complete, the last one ends the stream
 bool OggHeadersSane(const char *path, const char **why);  // audio_header_checks.cpp: sane rate and comments
 bool RateIsPlausible(int rate);                           // 1000..384000 Hz, what a real sound file can have
+bool WavFileIsWhole(const char *path, const char **why);  // every RIFF chunk inside the file
 bool XmFileIsWhole(const char *path, const char **why);   // patterns and samples all inside the file
 
 }  // namespace rlsdl

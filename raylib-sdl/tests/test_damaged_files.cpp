@@ -124,6 +124,46 @@ TEST(DamagedFiles, ImplausibleSampleRatesLoadEmpty) {
     }
 }
 
+// A few hundred bytes whose data chunk declares almost 4 GB: SDL allocates a
+// chunk's declared size before reading it.
+TEST(DamagedFiles, WavChunkLongerThanTheFileLoadsEmpty) {
+    ScratchDir dir;
+    const std::string path = dir.File("huge.wav");
+    WriteWav(path, 100, 48000, 1, [](int) { return 0.25; });
+    std::vector<std::uint8_t> wav = ReadBytes(path);
+    ASSERT_EQ(0, std::memcmp(&wav[36], "data", 4));
+    PutU32(&wav, 40, 0xFF000258u);
+    WriteBytes(path, wav);
+    Sound sound = LoadSound(path.c_str());
+    EXPECT_EQ(sound.stream.buffer, nullptr);
+    EXPECT_EQ(sound.frameCount, 0u);
+}
+
+// An XM header declaring 65535 instruments of 65535 samples, each sample
+// header 0 bytes long, made the whole-file walk step through four billion
+// headers. Counts no module can have are refused at once.
+TEST(DamagedFiles, XmWithImpossibleCountsLoadsEmpty) {
+    struct Counts {
+        unsigned instruments, samples;
+    } cases[] = {{65535, 65535}, {200, 65535}};
+    ScratchDir dir;
+    for (const Counts &c : cases) {
+        SCOPED_TRACE(c.instruments);
+        std::vector<std::uint8_t> xm(200, 0);
+        std::memcpy(xm.data(), "Extended Module: ", 17);
+        PutU32(&xm, 60, 20);  // the header ends at 80: no patterns, the first instrument follows
+        xm[72] = c.instruments & 0xff;
+        xm[73] = c.instruments >> 8;
+        xm[80 + 27] = c.samples & 0xff;
+        xm[80 + 28] = c.samples >> 8;
+        const std::string path = dir.File("counts.xm");
+        WriteBytes(path, xm);
+        Music music = LoadMusicStream(path.c_str());
+        EXPECT_EQ(music.stream.buffer, nullptr);
+        EXPECT_EQ(music.frameCount, 0u);
+    }
+}
+
 // The same file undamaged still loads: the check refuses only overruns.
 TEST(DamagedFiles, UndamagedOggStillLoads) {
     Sound sound = LoadSound(FIXTURES_DIR "/audio_tone.ogg");
