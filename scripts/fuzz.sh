@@ -3,6 +3,7 @@
 #
 #   scripts/fuzz.sh                  # every fuzz/fuzz_*.cpp, FUZZ_SECONDS (default 20) each
 #   FUZZ_SECONDS=300 scripts/fuzz.sh fuzz_image fuzz_sound
+#   FUZZ_SEED=0 scripts/fuzz.sh      # a new random seed each run (hunting)
 #
 # Installs nothing: it needs clang-14 and libclang-rt-14-dev (scripts/deps.sh
 # lists both). The targets are built with AddressSanitizer + UBSan in
@@ -16,6 +17,10 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=$ROOT/build/fuzz
 SECONDS_EACH=${FUZZ_SECONDS:-20}
+# A fixed seed by default: ./test.sh then replays the same mutations on every
+# machine (a slower one runs a shorter prefix of them), so CI passes or fails
+# on the code, not on luck. Hunting for new findings wants FUZZ_SEED=0.
+SEED=${FUZZ_SEED:-1}
 
 for tool in clang-14 clang++-14; do
   if ! command -v "$tool" >/dev/null; then
@@ -58,7 +63,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$learned" "$findings" "$(dirname "$log")" "$scratch/$target"
   # Run from a scratch folder: the high-score target writes the game's log file there.
   if (cd "$scratch/$target" && TMPDIR=$scratch/$target "$BUILD/fuzz/$target" \
-        -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+        -max_total_time="$SECONDS_EACH" -seed="$SEED" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$learned" "$ROOT/fuzz/corpus/$target") \
         >"$log" 2>&1; then
     echo "fuzz: $target ok: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs," \
