@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "frame_probe.h"
+#include "measure.h"
 
 namespace {
 
@@ -86,17 +87,7 @@ struct ShooterScene {
 // program has no window of its own on the display.
 // ---------------------------------------------------------------------------
 
-long PeakKilobytes() {
-    long kb = -1;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
-        }
-        std::fclose(f);
-    }
-    return kb;
-}
+long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
 
 // Child side: open the window, draw 120 frames of `what`, print VmHWM in kB.
 // "empty" clears and presents; "sprite" also draws one 4 x 4 texture, which is

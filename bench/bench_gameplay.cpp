@@ -19,6 +19,7 @@
 #include "actors/Enemy.h"
 #include "actors/Registry.h"
 #include "app/globals.h"
+#include "measure.h"
 #include "states/GameplayGameState.h"
 
 namespace {
@@ -84,12 +85,6 @@ void KeepTheFieldBusy(int frame) {
     }
 }
 
-double ThreadCpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
 // One frame of play with 40 enemies and 20 bullets live. The enemies hang
 // still (the game's clock is held where their step is 0) so the field stays
 // the same from frame to frame. Two figures: the whole frame (process CPU,
@@ -129,18 +124,6 @@ BENCHMARK(BM_GameplayFrameBusy)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(3000);
-
-long StatusKilobytes(const char *field) {
-    long kb = -1;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            if (std::strncmp(line, field, std::strlen(field)) == 0) kb = std::atol(line + std::strlen(field));
-        }
-        std::fclose(f);
-    }
-    return kb;
-}
 
 // Ten minutes of play (36000 frames at 1/60 s): the player sweeps the field
 // with the fire key held; enemies that get low are taken away as if shot, so

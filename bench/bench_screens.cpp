@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "app/globals.h"
+#include "measure.h"
 #include "net/Networking.h"
 #include "states/MainMenuGameState.h"
 #include "states/StartGameState.h"
@@ -147,12 +148,6 @@ void BM_MenuFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3.0);
 
-double ThreadCpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
 // The menu's Think alone inside a normal frame (this thread's CPU): music
 // update, measuring and hit-testing both buttons, and issuing the draws.
 void BM_MenuThinkOnly(benchmark::State &state) {
@@ -172,18 +167,6 @@ void BM_MenuThinkOnly(benchmark::State &state) {
     DefaultFont = Font{};
 }
 BENCHMARK(BM_MenuThinkOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
-
-long StatusKilobytes(const char *field) {
-    long kb = -1;
-    if (FILE *f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            if (std::strncmp(line, field, std::strlen(field)) == 0) kb = std::atol(line + std::strlen(field));
-        }
-        std::fclose(f);
-    }
-    return kb;
-}
 
 // Child side: the game from its boot screen to 300 frames of the menu, the
 // way the shell runs it (test clock so the fade's pause does not sleep, one

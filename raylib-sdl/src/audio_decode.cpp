@@ -97,14 +97,14 @@ bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int chann
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) {
     if (!WavFileIsWhole(path, why)) return false;
     AskForStrictWav();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8 *data = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(path, &spec, &data, &bytes) == nullptr) {
+    if (SDL_LoadWAV(path, &wav, &data, &bytes) == nullptr) {
         *why = SDL_GetError();
         return false;
     }
-    const bool ok = ConvertToMix(data, static_cast<int>(bytes), spec.format, spec.channels, spec.freq, out);
+    const bool ok = ConvertToMix(data, static_cast<int>(bytes), wav.format, wav.channels, wav.freq, out);
     SDL_FreeWAV(data);
     if (!ok) *why = "cannot convert its sample format";
     return ok;

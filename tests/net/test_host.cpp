@@ -15,6 +15,7 @@
 #include "net_capture.h"
 #include "net_enet_client.h"
 #include "net_http_server.h"
+#include "net_service_test.h"
 #include "net_thread.h"
 
 namespace {
@@ -26,17 +27,7 @@ const Lines kHostedLines{"Using Network TickRate of 10.000000", "Created a Host,
 const Lines kDestroyedLines{"Destroyed host.", "No longer an authority.",
                             "Using Network TickRate of 33.000000"};
 
-class VersusHost : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        setenv("VEXMORA_ECHO_HOST", ("127.0.0.1:" + std::to_string(NetUnusedTcpPort())).c_str(), 1);
-        NetLoggedLines([] { ASSERT_EQ(Networking::getInstance().Init(), 0); });
-    }
-    void TearDown() override {
-        NetLoggedLines([] { Networking::getInstance().DestroyHost(); });
-    }
-    Networking &net = Networking::getInstance();
-};
+class VersusHost : public NetServiceTest {};
 
 TEST_F(VersusHost, OpensAndClosesPort1945AgainAndAgain) {
     for (int round = 0; round < 2; ++round) {

@@ -17,6 +17,7 @@
 #include "net_capture.h"
 #include "net_enet_client.h"
 #include "net_http_server.h"
+#include "net_service_test.h"
 #include "net_thread.h"
 
 namespace {
@@ -50,19 +51,9 @@ private:
     std::thread thread;
 };
 
-class LobbyChurn : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        setenv("VEXMORA_ECHO_HOST", ("127.0.0.1:" + std::to_string(NetUnusedTcpPort())).c_str(), 1);
-        NetLoggedLines([] { ASSERT_EQ(Networking::getInstance().Init(), 0); });
-    }
-    void TearDown() override {
-        NetLoggedLines([] { Networking::getInstance().DestroyHost(); });
-    }
-};
+class LobbyChurn : public NetServiceTest {};
 
 TEST_F(LobbyChurn, FiftyRoundsWhileAClientKeepsJoining) {
-    Networking &net = Networking::getInstance();
     int hosted = 0;
     int joinedLines = 0;
     {
