@@ -2,18 +2,18 @@
 //
 // Glyphs are baked once at the requested pixel height and packed on shelves with
 // 4 px of empty padding around each, so scaled or rotated drawing never samples
-// a neighbour. stb_truetype reads the file without bounds checks of its own;
-// the table directory is checked here first so a cut-short file is refused
-// instead of being read past its end.
+// a neighbour. stb_truetype reads the file without bounds checks of its own:
+// font_ttf_checks.cpp walks what it will read first, so a damaged file is
+// refused (built-in font, one warning) instead of being read past its end.
 #include <raylib.h>
 
-#include <stb_truetype.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <new>
 
 #include "font_internal.h"
+#include "font_ttf_checks.h"
 
 namespace {
 
@@ -34,26 +34,6 @@ bool ReadWholeFile(const char *path, std::vector<unsigned char> *data) {
     data->resize(static_cast<size_t>(size));
     in.read(reinterpret_cast<char *>(data->data()), size);
     return static_cast<bool>(in);
-}
-
-unsigned long Be32(const unsigned char *p) {
-    return (static_cast<unsigned long>(p[0]) << 24) | (static_cast<unsigned long>(p[1]) << 16) |
-           (static_cast<unsigned long>(p[2]) << 8) | p[3];
-}
-
-// The table directory and every table it lists must lie inside the file.
-bool TablesInsideFile(const std::vector<unsigned char> &data, int offset) {
-    const size_t size = data.size();
-    if (offset < 0 || static_cast<size_t>(offset) + 12 > size) return false;
-    const unsigned char *dir = data.data() + offset;
-    const size_t tables = (static_cast<size_t>(dir[4]) << 8) | dir[5];
-    if (tables == 0 || static_cast<size_t>(offset) + 12 + tables * 16 > size) return false;
-    for (size_t t = 0; t < tables; ++t) {
-        const unsigned char *entry = dir + 12 + t * 16;
-        const unsigned long start = Be32(entry + 8), length = Be32(entry + 12);
-        if (start > size || length > size - start) return false;
-    }
-    return true;
 }
 
 std::vector<int> CodepointsToBake(const int *chars, int count) {
@@ -138,18 +118,15 @@ std::vector<unsigned char> Paint(const std::vector<Baked> &glyphs, int width, in
     return rgba;
 }
 
-bool Bake(const std::vector<unsigned char> &data, int offset, int size, const int *chars, int count,
-          Font *out, std::string *why) {
+bool Bake(const std::vector<unsigned char> &data, int size, const std::vector<int> &codepoints, Font *out,
+          std::string *why) {
     stbtt_fontinfo info;
-    if (stbtt_InitFont(&info, data.data(), offset) == 0) {
-        *why = "file is not a usable TrueType/OpenType font";
-        return false;
-    }
+    if (!rlsdl::OpenCheckedFont(data, codepoints, size, &info, why)) return false;
     const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(size));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     std::vector<Baked> glyphs;
-    for (int cp : CodepointsToBake(chars, count)) glyphs.push_back(BakeGlyph(info, cp, scale, ascent, size));
+    for (int cp : codepoints) glyphs.push_back(BakeGlyph(info, cp, scale, ascent, size));
     const int width = AtlasWidthFor(glyphs);
     const int height = Pack(&glyphs, width);
     std::vector<unsigned char> rgba = Paint(glyphs, width, height);
@@ -178,13 +155,8 @@ bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *
         *why = "file is too short to be a font";
         return false;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (!TablesInsideFile(data, offset)) {
-        *why = "file is damaged or not a TrueType/OpenType font";
-        return false;
-    }
     try {
-        return Bake(data, offset, size, chars, count, out, why);
+        return Bake(data, size, CodepointsToBake(chars, count), out, why);
     } catch (const std::bad_alloc &) {
         *why = "too large to bake at this size";
         return false;
