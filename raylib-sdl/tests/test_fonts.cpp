@@ -16,6 +16,18 @@ namespace {
 const std::string kFixtures = FIXTURES_DIR;
 const std::string kTinyFont = kFixtures + "/tinyfont.fnt";
 const char *const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kShippedFont = std::string(DATA_DIR) + "/fonts/ocratamvorrus_lat.otf";  // TrueType outlines
+const std::string kTinyCff = kFixtures + "/tiny_cff.otf";  // CFF outlines; tools/cff_font.py
+
+// The TrueType tests read DejaVu Sans from the system; say plainly where it comes from when it is missing.
+class DejaVuInstalled : public testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_EQ(access(kDejaVu, R_OK), 0)
+            << kDejaVu << " is missing: install the Debian package fonts-dejavu-core (scripts/deps.sh does)";
+    }
+};
+const testing::Environment *const kDejaVuCheck = testing::AddGlobalTestEnvironment(new DejaVuInstalled);
 
 bool IsBuiltin(const Font &font) { return font.glyphs != nullptr && font.glyphs == GetFontDefault().glyphs; }
 
@@ -317,6 +329,169 @@ TEST(TrueType, BadFileGivesBuiltinFontAndOneWarning) {
         EXPECT_TRUE(IsBuiltin(font)) << c.path << " at " << c.size;
         EXPECT_EQ(warnings, 1) << c.path << " at " << c.size;
     }
+}
+
+// A font file in memory, damaged in place through its table directory (big-endian fields).
+class FontBytes {
+public:
+    explicit FontBytes(const std::string &path) : bytes_(ReadFile(path)) {}
+    size_t Table(const char *tag) const {
+        for (unsigned t = 0; t < U16(4); ++t) {
+            if (bytes_.compare(12 + 16 * t, 4, tag) == 0) return U32(12 + 16 * t + 8);
+        }
+        ADD_FAILURE() << "no " << tag << " table";
+        return 0;
+    }
+    size_t DirectoryEntry(const char *tag) const {
+        for (unsigned t = 0; t < U16(4); ++t) {
+            if (bytes_.compare(12 + 16 * t, 4, tag) == 0) return 12 + 16 * t;
+        }
+        return 0;
+    }
+    unsigned U16(size_t at) const { return Byte(at) << 8 | Byte(at + 1); }
+    unsigned U32(size_t at) const { return U16(at) << 16 | U16(at + 2); }
+    FontBytes &Put16(size_t at, unsigned v) {
+        bytes_[at] = static_cast<char>(v >> 8), bytes_[at + 1] = static_cast<char>(v);
+        return *this;
+    }
+    FontBytes &Put32(size_t at, unsigned v) { return Put16(at, v >> 16).Put16(at + 2, v & 0xFFFF); }
+    size_t size() const { return bytes_.size(); }
+    const std::string &str() const { return bytes_; }
+
+private:
+    unsigned Byte(size_t at) const { return static_cast<unsigned char>(bytes_.at(at)); }
+    std::string bytes_;
+};
+
+// The shipped font's Unicode cmap subtable (format 4, from its last Unicode record).
+size_t ShippedCmap4(const FontBytes &f) {
+    const size_t cmap = f.Table("cmap");
+    EXPECT_EQ(f.U16(cmap + 4 + 8 * 2), 3u);  // third record: Windows Unicode BMP
+    const size_t sub = cmap + f.U32(cmap + 4 + 8 * 2 + 4);
+    EXPECT_EQ(f.U16(sub), 4u);
+    return sub;
+}
+
+// Every glyph of the shipped font made a composite of itself: building one never ends.
+FontBytes SelfCompositeGlyphs() {
+    FontBytes f(kShippedFont);
+    const size_t loca = f.Table("loca"), glyf = f.Table("glyf");
+    const unsigned glyphs = f.U16(f.Table("maxp") + 4);
+    for (unsigned g = 0; g < glyphs; ++g) {
+        const size_t at = glyf + 2 * f.U16(loca + 2 * g), end = glyf + 2 * f.U16(loca + 2 * g + 2);
+        if (end < at + 16) continue;
+        f.Put16(at, 0xFFFF).Put16(at + 10, 0x0002).Put16(at + 12, g).Put16(at + 14, 0);  // xy offsets, no more parts
+    }
+    return f;
+}
+
+// Damage inside the tables of a font whose table directory is sound. Every
+// case is a way stb_truetype would read outside the file, loop, or run away;
+// each must give the built-in font and one warning, at every size asked.
+TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
+    TempDir dir;
+    std::vector<std::pair<std::string, FontBytes>> cases;
+    auto shipped = [&](const char *what) -> FontBytes & {
+        cases.emplace_back(what, FontBytes(kShippedFont));
+        return cases.back().second;
+    };
+    auto cff = [&](const char *what) -> FontBytes & {
+        cases.emplace_back(what, FontBytes(kTinyCff));
+        return cases.back().second;
+    };
+    {
+        FontBytes &f = shipped("cmap subtable past the end");
+        f.Put32(f.Table("cmap") + 4 + 8 * 2 + 4, 0x7FFFFFF0);
+    }
+    {
+        FontBytes &f = shipped("cmap segment arrays past the end");
+        f.Put16(ShippedCmap4(f) + 6, 0xFFFE);
+    }
+    {
+        FontBytes &f = shipped("cmap glyph arrays pointed outside");
+        const size_t sub = ShippedCmap4(f), segs = f.U16(sub + 6) / 2;
+        for (size_t i = 0; i + 1 < segs; ++i) f.Put16(sub + 16 + segs * 6 + 2 * i, 0xFFFE);
+    }
+    {
+        FontBytes &f = shipped("cmap binary search stepping outside");
+        f.Put16(ShippedCmap4(f) + 12, 0xFFFE).Put16(ShippedCmap4(f) + 10, 0xFFFF);
+    }
+    {
+        FontBytes &f = shipped("loca entries past the end");
+        const size_t loca = f.Table("loca");
+        for (unsigned g = 0; g <= f.U16(f.Table("maxp") + 4); ++g) f.Put16(loca + 2 * g, 0xF000 + g);
+    }
+    {
+        FontBytes &f = shipped("glyph point count past the end");
+        const size_t loca = f.Table("loca"), glyf = f.Table("glyf");
+        for (unsigned g = 0; g < f.U16(f.Table("maxp") + 4); ++g) {
+            const size_t at = glyf + 2 * f.U16(loca + 2 * g);
+            if (f.U16(at) == 1) f.Put16(at + 10, 0xFFF0);  // one contour, now of 65521 points
+        }
+    }
+    cases.emplace_back("composite glyphs that contain themselves", SelfCompositeGlyphs());
+    {
+        FontBytes &f = shipped("hmtx shorter than its glyphs");
+        const size_t entry = f.DirectoryEntry("hmtx");
+        f.Put32(entry + 8, static_cast<unsigned>(f.size() - 4)).Put32(entry + 12, 4);
+    }
+    {
+        FontBytes &f = shipped("no line height");
+        f.Put16(f.Table("hhea") + 4, 0).Put16(f.Table("hhea") + 6, 0);
+    }
+    {
+        FontBytes &f = shipped("line height of one unit: glyphs thousands of pixels wide");
+        f.Put16(f.Table("hhea") + 4, 1).Put16(f.Table("hhea") + 6, 0);
+    }
+    {
+        FontBytes &f = cff("CFF CharStrings past the end");
+        f.Put32(f.Table("CFF ") + 23, 0x00FFFFFF);
+    }
+    {
+        FontBytes &f = cff("CFF Private DICT past the end");
+        f.Put32(f.Table("CFF ") + 34, 0x00FFFF00);
+    }
+    {
+        FontBytes &f = cff("CFF name INDEX longer than the table");
+        f.Put16(f.Table("CFF ") + 4, 0xFFFF);
+    }
+    cases.emplace_back("CFF subroutines calling each other 16^9 times", FontBytes(kFixtures + "/cff_subr_chain.otf"));
+    {
+        cases.emplace_back("kern pairs past the end", FontBytes(kDejaVu));
+        FontBytes &f = cases.back().second;
+        const size_t kern = f.Table("kern");
+        ASSERT_EQ(f.U16(kern + 8), 1u);  // one horizontal format 0 subtable first
+        f.Put16(kern + 10, 0xFFFF);
+    }
+    int n = 0;
+    for (const auto &[what, bytes] : cases) {
+        const std::string path = dir.Write("damaged" + std::to_string(n++) + ".ttf", bytes.str());
+        for (int size : {50, 32, 12}) {
+            int warnings = -1;
+            Font font = LoadCountingWarnings(path, &warnings, true, size);
+            EXPECT_TRUE(IsBuiltin(font)) << what << " at " << size;
+            EXPECT_EQ(warnings, 1) << what << " at " << size;
+            UnloadFont(font);
+        }
+    }
+}
+
+// The CFF fixture the damaged cases start from loads as it should: 'A' is a
+// 400 x 700 unit triangle, 600 units wide, in a font 1000 units high.
+TEST(OpenType, CffOutlinesBakeAndMeasure) {
+    int warnings = -1;
+    Font font = LoadCountingWarnings(kTinyCff, &warnings, true, 50);
+    ASSERT_FALSE(IsBuiltin(font));
+    EXPECT_EQ(warnings, 0);
+    const GlyphInfo *a = Glyph(font, 'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->advanceX, 30);
+    const Rectangle box = font.recs[GetGlyphIndex(font, 'A')];
+    EXPECT_NEAR(box.width, 20, 1);
+    EXPECT_NEAR(box.height, 35, 1);
+    EXPECT_FLOAT_EQ(MeasureTextEx(font, "AB", 50, 0).x, 60);
+    EXPECT_GT(font.recs[GetGlyphIndex(font, 'B')].height, 30);  // drawn through a global subroutine
+    UnloadFont(font);
 }
 
 // ---------------------------------------------------------------------------
