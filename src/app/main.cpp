@@ -2,5 +2,13 @@
 #include "app/winmain.h"
 
 #ifndef _WIN32
-int main() { return WinMain(nullptr, nullptr, nullptr, 0); }
+#include <csignal>
+
+int main() {
+    // Log lines also go to standard output. When that is a pipe whose reader
+    // has gone (`vexmora | head`), a write must fail quietly instead of the
+    // default SIGPIPE ending the game; the log file keeps every line.
+    std::signal(SIGPIPE, SIG_IGN);
+    return WinMain(nullptr, nullptr, nullptr, 0);
+}
 #endif

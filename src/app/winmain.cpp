@@ -18,6 +18,13 @@ namespace {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
+// Exit statuses (the README lists them): a run that could not do its job says
+// so to whoever started it, rather than ending as a normal run does.
+constexpr int kExitNormal = 0;
+constexpr int kExitNoDataDirectory = 1;
+constexpr int kExitNoWindow = 2;
+constexpr int kExitDataIncomplete = 3;
+
 // Stop the network thread before returning, so that it is gone before the
 // exit handlers tear the network service down. The thread polls `quitting`
 // at least every few milliseconds, so the join is short.
@@ -59,14 +66,16 @@ void RunShellFrame() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!DirectoryExists("data")) {
         logger.Log("Error! Game Data Not Found!");
-        return 1;
+        return kExitNoDataDirectory;
     }
     InitWindow(kScreenWidth, kScreenHeight, "Vexmora!");
+    const bool windowOpened = IsWindowReady();
     InitAudioDevice();
     logger.Log("=========== New Log ==============");
     SetTargetFPS(60);
     logger.Log(buildinfo);
     logger.Log("Loading Vexmora!");
+    if (!windowOpened) logger.Log("Error! The window could not be created!");
 
     while (!WindowShouldClose() && IsWindowReady()) RunShellFrame();
 
@@ -74,5 +83,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     quitting = true;
     StopNetworkThread();
     logger.Log("=========== End of Log ==============");
-    return 0;
+    if (!windowOpened) return kExitNoWindow;
+    if (BootDataIncomplete()) return kExitDataIncomplete;
+    return kExitNormal;
 }

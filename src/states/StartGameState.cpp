@@ -26,6 +26,8 @@ const char *const kRequiredFiles[] = {
     "data/menu_music.ogg",
 };
 
+bool dataIncomplete = false;  // read by the shell for the exit status
+
 constexpr int kDefaultTickRate = 10;
 constexpr float kTextSize = 20.0f;
 constexpr float kTextSpacing = 1.0f;
@@ -102,6 +104,8 @@ const char *GitVersionLine() { return TextFormat("GIT VERSION: %s", VEXMORA_GIT_
 
 }  // namespace
 
+bool BootDataIncomplete() { return dataIncomplete; }
+
 void StartGameState::Init() {
     networking = false;
     logger.Log("Initialized StartGameState!");
@@ -109,6 +113,7 @@ void StartGameState::Init() {
     logger.Log("===== Checking game data =====");
     if (!RequiredDataPresent()) {
         logger.Log("Data is incomplete. game wouldn't run. Quitting Shortly.");
+        dataIncomplete = true;
         CloseWindow();
         return;
     }

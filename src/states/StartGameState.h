@@ -15,3 +15,5 @@ public:
     Color textcolor = {0, 255, 0, 255};  // fading lines; its alpha is the fade counter
     bool loaded = false;                 // Init got through; Think draws nothing until then
 };
+
+bool BootDataIncomplete();  // the boot screen's data check found a required file missing this run

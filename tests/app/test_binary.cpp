@@ -2,6 +2,7 @@
 // banners, Escape, appending runs, and a log file that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ const char *kEndLog = "=========== End of Log ==============";
 const std::vector<std::string> kEnv = {"VEXMORA_ECHO_HOST=127.0.0.1:9", "SDL_AUDIODRIVER=dummy"};
 
 // Starts the game in the scratch directory, presses Escape until it ends.
-int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr) {
-    GameProcess game(dir.path(), kEnv);
+int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr, bool closedStdout = false) {
+    GameProcess game(dir.path(), kEnv, closedStdout);
     std::string window = WaitForWindow("Vexmora!", 20);
     EXPECT_NE(window, "") << "no window appeared";
     int status = -1;
@@ -85,6 +86,52 @@ TEST(Binary, UnopenableLogStillRunsAndPrintsLines) {
     EXPECT_NE(out.find(kNewLog), std::string::npos);
     EXPECT_NE(out.find("Loading Vexmora!"), std::string::npos);
     EXPECT_NE(out.find(kEndLog), std::string::npos);
+}
+
+// Exit statuses: 0 after a normal run, 1 without data/ (above), 2 when no
+// window could be made, 3 when the boot screen found data/ incomplete.
+TEST(Binary, NoWindowExitsWithTwoAndSaysWhy) {
+    ScratchDir dir;
+    dir.LinkData();
+    std::vector<std::string> env = kEnv;
+    env.push_back("DISPLAY=:4242");  // no X server there, and no other video driver to fall back on
+    env.push_back("SDL_VIDEODRIVER=x11");
+    GameProcess game(dir.path(), env);
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(60, &status)) << "still running without a window";
+    EXPECT_EQ(status, 2);
+    const std::vector<std::string> log = dir.LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Error! The window could not be created!"), log.end());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), kEndLog);
+}
+
+TEST(Binary, IncompleteDataExitsWithThree) {
+    ScratchDir dir;
+    dir.MakeEmptyData();  // data/ exists, but none of the files the boot screen checks for
+    GameProcess game(dir.path(), kEnv);
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(60, &status)) << "still running with incomplete data";
+    EXPECT_EQ(status, 3);
+    const std::vector<std::string> log = dir.LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Data is incomplete. game wouldn't run. Quitting Shortly."),
+              log.end());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), kEndLog);
+}
+
+// `vexmora | head`: once the reader is gone, writing a log line to standard
+// output must not end the game; it runs on, ends normally, and the log file
+// has every line.
+TEST(Binary, ClosedStandardOutputDoesNotStopTheGame) {
+    ScratchDir dir;
+    dir.LinkData();
+    EXPECT_EQ(RunUntilEscape(dir, nullptr, true), 0);
+    const std::vector<std::string> log = dir.LogLines();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], kNewLog);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Data is fine."), log.end());
+    EXPECT_EQ(std::count(log.begin(), log.end(), kEndLog), 1);
 }
 
 }  // namespace

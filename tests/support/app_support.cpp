@@ -55,13 +55,19 @@ void WriteFile(const std::string &file, const std::string &content) {
     out << content;
 }
 
-GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv) {
+GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,
+                         bool closedStdout) {
     outFile = workdir + "/.stdout";
     child = fork();
     if (child == 0) {
         if (chdir(workdir.c_str()) != 0) _exit(127);
-        FILE *out = freopen(outFile.c_str(), "w", stdout);
-        if (out == nullptr) _exit(127);
+        int ends[2];
+        if (closedStdout) {
+            if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(127);
+            close(ends[1]);
+        } else if (freopen(outFile.c_str(), "w", stdout) == nullptr) {
+            _exit(127);
+        }
         for (const std::string &kv : extraEnv) putenv(strdup(kv.c_str()));
         execl(VEXMORA_BINARY, "vexmora", (char *)nullptr);
         _exit(127);

@@ -24,10 +24,13 @@ private:
 std::vector<std::string> ReadLines(const std::string &file);
 void WriteFile(const std::string &file, const std::string &content);
 
-// A child process of the real game binary, started in `workdir`.
+// A child process of the real game binary, started in `workdir`. Its standard
+// output goes to a file that Stdout() reads, or, with `closedStdout`, into a
+// pipe nobody reads any more (as `vexmora | head` becomes once head is done).
 class GameProcess {
 public:
-    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {});
+    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {},
+                bool closedStdout = false);
     ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
     std::string Stdout() const;                  // everything it printed so far (after WaitExit)
