@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,15 +30,16 @@ using nlohmann::json;
 
 namespace {
 
-// Integers keep their low 32 bits; anything with a fraction, or too big for
-// 64 bits, is cut toward zero and clamped to the 32-bit range.
+// Every number is cut toward zero and clamped to the 32-bit range, the same
+// way whether the file writes it as a whole number or with a fraction.
 int ToScore(const json &value) {
+    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number_unsigned()) return (int)(uint32_t)value.get<uint64_t>();
-    if (value.is_number_integer()) return (int)(uint32_t)(uint64_t)value.get<int64_t>();
+    if (value.is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(value.get<uint64_t>(), kHighest));
+    if (value.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(value.get<int64_t>(), kLowest, kHighest));
     double cut = std::trunc(value.get<double>());
-    if (!(cut > (double)std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (cut > (double)std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (!(cut > (double)kLowest)) return kLowest;
+    if (cut > (double)kHighest) return kHighest;
     return (int)cut;
 }
 

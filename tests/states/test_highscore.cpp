@@ -91,9 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NegativeFractionBeaten", R"({"hiscore":-7.9,"name":""})", 0, 0, Written(0), 0},
         Case{"TrueIsOne", R"({"hiscore":true,"name":"x"})", 0, 1, R"({"hiscore":true,"name":"x"})", 1},
         Case{"FalseIsZero", R"({"hiscore":false,"name":"x"})", 9, 0, R"({"hiscore":false,"name":"x"})", 0},
-        Case{"LowBitsOf64BitInteger", R"({"hiscore":4294967303,"name":"x"})", 0, 0,
-             R"({"hiscore":4294967303,"name":"x"})", 7},
-        Case{"LowBitsWrapNegative", R"({"hiscore":2147483648,"name":"x"})", 0, 0, Written(0), 0},
+        Case{"BigIntegerClamped", R"({"hiscore":4294967303,"name":"x"})", 0, 0,
+             R"({"hiscore":4294967303,"name":"x"})", INT_MAX},
+        Case{"IntegerJustPastIntClamped", R"({"hiscore":2147483648,"name":"x"})", 0, 0,
+             R"({"hiscore":2147483648,"name":"x"})", INT_MAX},
         Case{"HugeExponentClamped", R"({"hiscore":1e10,"name":"x"})", 0, 5, R"({"hiscore":1e10,"name":"x"})",
              INT_MAX},
         Case{"Beyond64BitsClamped", R"({"hiscore":123456789012345678901234,"name":"x"})", 0, 5,
@@ -133,6 +134,32 @@ TEST(HighScoreParse, OutOfRangeFractionsClampToTheIntRange) {
     EXPECT_EQ(ParseHighScore(R"({"hiscore":2147483647.9,"name":""})", nullptr), INT_MAX);
     EXPECT_EQ(ParseHighScore(R"({"hiscore":-2147483648.5,"name":""})", nullptr), INT_MIN);
     EXPECT_EQ(ParseHighScore(R"({"hiscore":-0.5,"name":""})", nullptr), 0);
+}
+
+// A stored best past the 32-bit range is clamped alike whether the file
+// writes it as a whole number or with a fraction.
+TEST(HighScoreParse, OutOfRangeWholeNumbersClampLikeFractions) {
+    struct Pair {
+        const char *whole, *fraction;
+        int expected;
+    };
+    const Pair pairs[] = {
+        {"2147483647", "2147483647.5", INT_MAX},
+        {"2147483648", "2147483648.5", INT_MAX},
+        {"4294967303", "4294967303.25", INT_MAX},
+        {"9223372036854775807", "9223372036854775807.0", INT_MAX},
+        {"18446744073709551615", "18446744073709551615.0", INT_MAX},
+        {"-2147483648", "-2147483648.5", INT_MIN},
+        {"-2147483649", "-2147483649.5", INT_MIN},
+        {"-4294967297", "-4294967297.75", INT_MIN},
+        {"-9223372036854775808", "-9223372036854775808.0", INT_MIN},
+    };
+    for (const Pair &p : pairs) {
+        const std::string whole = std::string(R"({"hiscore":)") + p.whole + R"(,"name":""})";
+        const std::string fraction = std::string(R"({"hiscore":)") + p.fraction + R"(,"name":""})";
+        EXPECT_EQ(ParseHighScore(whole, nullptr), p.expected) << p.whole;
+        EXPECT_EQ(ParseHighScore(fraction, nullptr), p.expected) << p.fraction;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
