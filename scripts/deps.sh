@@ -10,6 +10,7 @@ VEXMORA_BUILD_PACKAGES=(
 )
 VEXMORA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool
+  fonts-dejavu-core
   clang-14 libclang-rt-14-dev
 )
 
