@@ -4,7 +4,7 @@
 Small, real, well-formed files of every kind each reader accepts, plus a few
 near misses; the fuzzer mutates them into damaged ones. Deterministic, so a
 re-run rewrites identical bytes. Needs python3-pil, vorbis-tools (oggenc) and
-tools/xmwriter.py. Run: /usr/bin/python3 fuzz/make_corpus.py
+tools/xmwriter.py and tools/cff_font.py. Run: /usr/bin/python3 fuzz/make_corpus.py
 """
 import io
 import math
@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from xmwriter import Instrument, Module, Pattern  # noqa: E402
+from cff_font import tiny_cff_font  # noqa: E402
 
 CORPUS = os.path.join(HERE, "corpus")
 
@@ -163,6 +164,13 @@ def music():
     put("fuzz_music", "no_instruments.xm", empty.pack())
 
 
+def outline_fonts():
+    """The shipped font (TrueType outlines) and a tiny CFF font: LoadFontEx's two paths."""
+    with open(os.path.join(ROOT, "data", "fonts", "ocratamvorrus_lat.otf"), "rb") as f:
+        put("fuzz_ttf", "ocratamvorrus_lat.otf", f.read())
+    put("fuzz_ttf", "tiny_cff.otf", tiny_cff_font())
+
+
 if __name__ == "__main__":
     shutil.rmtree(CORPUS, ignore_errors=True)
     highscore()
@@ -171,3 +179,4 @@ if __name__ == "__main__":
     images()
     sounds()
     music()
+    outline_fonts()

@@ -355,6 +355,10 @@ public:
         return *this;
     }
     FontBytes &Put32(size_t at, unsigned v) { return Put16(at, v >> 16).Put16(at + 2, v & 0xFFFF); }
+    FontBytes &Put8(size_t at, unsigned v) {
+        bytes_[at] = static_cast<char>(v);
+        return *this;
+    }
     size_t size() const { return bytes_.size(); }
     const std::string &str() const { return bytes_; }
 
@@ -427,6 +431,26 @@ TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
         for (unsigned g = 0; g < f.U16(f.Table("maxp") + 4); ++g) {
             const size_t at = glyf + 2 * f.U16(loca + 2 * g);
             if (f.U16(at) == 1) f.Put16(at + 10, 0xFFF0);  // one contour, now of 65521 points
+        }
+    }
+    {
+        // Found by the fuzzer: the contour end list alone runs 64 KB past the file.
+        FontBytes &f = shipped("glyph contour count past the end");
+        const size_t loca = f.Table("loca"), glyf = f.Table("glyf");
+        for (unsigned g = 0; g < f.U16(f.Table("maxp") + 4); ++g) {
+            if (f.U16(loca + 2 * g) != f.U16(loca + 2 * g + 2)) f.Put16(glyf + 2 * f.U16(loca + 2 * g), 0x7FFF);
+        }
+    }
+    {
+        // Found by the fuzzer: a contour that starts off the curve makes stb_truetype
+        // look at the next point, and after the last point there is none.
+        FontBytes &f = shipped("glyph ending on a lone off-curve point");
+        const size_t loca = f.Table("loca"), glyf = f.Table("glyf");
+        for (unsigned g = 0; g < f.U16(f.Table("maxp") + 4); ++g) {
+            const size_t at = glyf + 2 * f.U16(loca + 2 * g);
+            if (f.U16(loca + 2 * g) == f.U16(loca + 2 * g + 2) || f.U16(at) != 1) continue;
+            const size_t flags = at + 14 + f.U16(at + 12);  // past the one contour end and the instructions
+            f.Put16(at + 10, 0).Put8(flags, f.U16(flags) >> 8 & ~0x09u);  // one point, off the curve, no repeat
         }
     }
     cases.emplace_back("composite glyphs that contain themselves", SelfCompositeGlyphs());
