@@ -13,6 +13,7 @@
 
 #include <stb_image_write.h>
 
+#include "check_font.h"
 #include "scratch.h"
 
 namespace {
@@ -30,15 +31,6 @@ void WritePage() {
     }
 }
 
-void CheckFont(const Font &font) {
-    if (font.glyphCount <= 0 || font.glyphs == nullptr || font.recs == nullptr) std::abort();
-    for (int i = 0; i < font.glyphCount; ++i) {
-        const Rectangle &r = font.recs[i];
-        if (i > 0 && font.glyphs[i].value <= font.glyphs[i - 1].value) std::abort();
-        if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0) std::abort();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -51,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Font builtin = GetFontDefault();
     Font font = LoadFont(path.c_str());
     if (font.glyphs == builtin.glyphs) return 0;  // rejected: the built-in font and a warning
-    CheckFont(font);
+    fuzz::CheckFont(font);
     UnloadFont(font);
     return 0;
 }

@@ -14,24 +14,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "check_font.h"
 #include "scratch.h"
 
 namespace {
-
-void CheckFont(const Font &font) {
-    if (font.glyphCount <= 0 || font.glyphs == nullptr || font.recs == nullptr) std::abort();
-    for (int i = 0; i < font.glyphCount; ++i) {
-        const Rectangle &r = font.recs[i];
-        if (i > 0 && font.glyphs[i].value <= font.glyphs[i - 1].value) std::abort();
-        if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0) std::abort();
-    }
-}
 
 void LoadMeasureDraw(const std::string &path, int size, int *chars, int count) {
     const Font builtin = GetFontDefault();
     Font font = LoadFontEx(path.c_str(), size, chars, count);
     if (font.glyphs == builtin.glyphs) return;  // refused: the built-in font and a warning
-    CheckFont(font);
+    fuzz::CheckFont(font);
     const char *line = "SCORE: 1234567890 Hi!?";
     const Vector2 box = MeasureTextEx(font, line, static_cast<float>(size), 1.0f);
     if (!(box.x >= 0 && box.y >= 0)) std::abort();
