@@ -446,7 +446,9 @@ bool FontWalk::Sizes(const stbtt_fontinfo &info, int glyph, int pixelHeight) {
     const long limit = 4L * pixelHeight + 16;  // real glyphs stay well inside a few line heights
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, advance = 0;
     stbtt_GetGlyphHMetrics(&info, glyph, &advance, nullptr);
-    if (std::labs(static_cast<long>(advance * scale)) > limit) return Fail("glyph advance out of range");
+    // hmtx advances are unsigned 16-bit; stb_truetype reads them signed, so
+    // one of 32768 units or more comes back negative and text would run backwards.
+    if (advance < 0 || static_cast<long>(advance * scale) > limit) return Fail("glyph advance out of range");
     stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     const long width = static_cast<long>(x1) - x0, height = static_cast<long>(y1) - y0;
     if (width < 0 || height < 0 || width > limit || height > limit) return Fail("glyph box out of range");

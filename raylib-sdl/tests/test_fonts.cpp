@@ -460,6 +460,13 @@ TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
         f.Put32(entry + 8, static_cast<unsigned>(f.size() - 4)).Put32(entry + 12, 4);
     }
     {
+        // Found by the fuzzer: advances are unsigned, but 32768 units or more come
+        // back from stb_truetype negative, and text then measures less than nothing.
+        FontBytes &f = shipped("advances read as negative");
+        const size_t hmtx = f.Table("hmtx");
+        for (unsigned g = 0; g < f.U16(f.Table("hhea") + 34); ++g) f.Put16(hmtx + 4 * g, 0xC000);
+    }
+    {
         FontBytes &f = shipped("no line height");
         f.Put16(f.Table("hhea") + 4, 0).Put16(f.Table("hhea") + 6, 0);
     }
