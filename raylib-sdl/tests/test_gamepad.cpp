@@ -2,9 +2,9 @@
 // controller layout, pad numbers over plugging and unplugging, and mapping
 // lines that turn a plain joystick into a pad.
 //
-// The numbering is checked against SDL's own names: those cases drive SDL
-// virtual joysticks directly, so the layer's table is never checked against
-// its own inverse. Plugging uses the test hooks' virtual pads.
+// The numbering is checked against SDL's own names: those cases drive the
+// virtual pads through SDL directly, so the layer's table is never checked
+// against its own inverse.
 #include <SDL.h>
 
 #include <string>
@@ -21,42 +21,26 @@ void NextFrame() {
     PresentFrame([] {});
 }
 
-// A virtual joystick driven in SDL's own terms.
+// A test pad (the hooks plug it in) driven in SDL's own terms: its buttons
+// and axes carry SDL's numbers.
 class SdlStick {
 public:
-    SdlStick(const char *name, SDL_JoystickType type) {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = type;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = name;
-        // SDL matches mapping lines to a joystick without USB ids by nothing but a
-        // name checksum, which it then refuses; ids of pid.codes' test range do.
-        desc.vendor_id = 0x1209;
-        desc.product_id = 0x0001;
-        int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0) stick = SDL_JoystickOpen(index);
+    SdlStick(const char *name, bool mapped) : handle(TestPadAttach(name, mapped)) {
+        for (int i = 0; handle >= 0 && i < SDL_NumJoysticks(); ++i) {
+            if (std::string(SDL_JoystickNameForIndex(i)) == name) stick = SDL_JoystickOpen(i);
+        }
     }
     ~SdlStick() {
-        if (!stick) return;
-        SDL_JoystickID id = SDL_JoystickInstanceID(stick);
-        SDL_JoystickClose(stick);
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
+        if (stick) SDL_JoystickClose(stick);
+        TestPadDetach(handle);
     }
     bool ok() const { return stick != nullptr; }
     void Button(int index, bool down) { SDL_JoystickSetVirtualButton(stick, index, down ? 1 : 0); }
     void Axis(int index, Sint16 value) { SDL_JoystickSetVirtualAxis(stick, index, value); }
-    std::string Guid() const {
-        char text[33] = {};
-        SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), text, sizeof text);
-        return text;
-    }
+    std::string Guid() const { return TestPadGuid(handle); }
 
 private:
+    int handle;
     SDL_Joystick *stick = nullptr;
 };
 
@@ -122,7 +106,7 @@ const Named kButtons[] = {
 
 // SDL maps a virtual game controller's button i to its controller button i.
 TEST_F(Gamepad, ButtonsTakeRaylibNumbersAndEdges) {
-    SdlStick stick("Layout pad", SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SdlStick stick("Layout pad", true);
     ASSERT_TRUE(stick.ok()) << SDL_GetError();
     NextFrame();
     ASSERT_TRUE(IsGamepadAvailable(0));
@@ -171,7 +155,7 @@ const AxisCase kAxes[] = {
 };
 
 TEST_F(Gamepad, AxesReadMinusOneToOneAndTriggersRestAtMinusOne) {
-    SdlStick stick("Axis pad", SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SdlStick stick("Axis pad", true);
     ASSERT_TRUE(stick.ok()) << SDL_GetError();
     NextFrame();
     EXPECT_EQ(GetGamepadAxisCount(0), 6);
@@ -189,7 +173,7 @@ TEST_F(Gamepad, AxesReadMinusOneToOneAndTriggersRestAtMinusOne) {
 
 // A trigger pulled past its middle is also the trigger's second button.
 TEST_F(Gamepad, TriggersPastTheMiddleAreButtons) {
-    SdlStick stick("Trigger pad", SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SdlStick stick("Trigger pad", true);
     ASSERT_TRUE(stick.ok()) << SDL_GetError();
     NextFrame();
     const struct {
@@ -250,7 +234,7 @@ TEST_F(Gamepad, PadsAreNumberedAsPluggedAndComeAndGo) {
 }
 
 TEST_F(Gamepad, MappingLinesTurnAPlainJoystickIntoAPad) {
-    SdlStick stick("Plain stick", SDL_JOYSTICK_TYPE_UNKNOWN);
+    SdlStick stick("Plain stick", false);
     ASSERT_TRUE(stick.ok()) << SDL_GetError();
     NextFrame();
     EXPECT_FALSE(IsGamepadAvailable(0)) << "SDL has no mapping for it yet";
