@@ -262,6 +262,38 @@ typedef enum {
 
 typedef enum { MOUSE_BUTTON_LEFT = 0, MOUSE_BUTTON_RIGHT = 1, MOUSE_BUTTON_MIDDLE = 2 } MouseButton;
 
+// Buttons are numbered by where they sit, not by what they are labelled:
+// RIGHT_FACE_DOWN is A on an Xbox pad, cross on a PlayStation pad.
+typedef enum {
+    GAMEPAD_BUTTON_UNKNOWN = 0,       // no button
+    GAMEPAD_BUTTON_LEFT_FACE_UP,      // d-pad up
+    GAMEPAD_BUTTON_LEFT_FACE_RIGHT,   // d-pad right
+    GAMEPAD_BUTTON_LEFT_FACE_DOWN,    // d-pad down
+    GAMEPAD_BUTTON_LEFT_FACE_LEFT,    // d-pad left
+    GAMEPAD_BUTTON_RIGHT_FACE_UP,     // top face button (Y, triangle)
+    GAMEPAD_BUTTON_RIGHT_FACE_RIGHT,  // right face button (B, circle)
+    GAMEPAD_BUTTON_RIGHT_FACE_DOWN,   // bottom face button (A, cross)
+    GAMEPAD_BUTTON_RIGHT_FACE_LEFT,   // left face button (X, square)
+    GAMEPAD_BUTTON_LEFT_TRIGGER_1,    // left shoulder
+    GAMEPAD_BUTTON_LEFT_TRIGGER_2,    // left trigger, pulled past the middle
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_1,   // right shoulder
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_2,   // right trigger, pulled past the middle
+    GAMEPAD_BUTTON_MIDDLE_LEFT,       // back / select / share
+    GAMEPAD_BUTTON_MIDDLE,            // guide / home
+    GAMEPAD_BUTTON_MIDDLE_RIGHT,      // start / options
+    GAMEPAD_BUTTON_LEFT_THUMB,        // left stick pressed
+    GAMEPAD_BUTTON_RIGHT_THUMB        // right stick pressed
+} GamepadButton;
+
+typedef enum {
+    GAMEPAD_AXIS_LEFT_X = 0,        // -1 left .. 1 right
+    GAMEPAD_AXIS_LEFT_Y = 1,        // -1 up .. 1 down
+    GAMEPAD_AXIS_RIGHT_X = 2,       // -1 left .. 1 right
+    GAMEPAD_AXIS_RIGHT_Y = 3,       // -1 up .. 1 down
+    GAMEPAD_AXIS_LEFT_TRIGGER = 4,  // -1 released .. 1 fully pulled
+    GAMEPAD_AXIS_RIGHT_TRIGGER = 5  // -1 released .. 1 fully pulled
+} GamepadAxis;
+
 typedef enum {
     PIXELFORMAT_UNCOMPRESSED_GRAYSCALE = 1,
     PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA = 2,
@@ -353,6 +385,20 @@ bool IsMouseButtonReleased(int button);  // went up since the previous frame
 Vector2 GetMousePosition(void);          // in window (game) pixels
 int GetMouseX(void);
 int GetMouseY(void);
+
+// Gamepads: SDL game controllers, numbered 0..3 in the order they were plugged
+// in; a pad keeps its number while it stays plugged in, and a new pad takes
+// the lowest free number. Read in the same poll as the keyboard.
+bool IsGamepadAvailable(int gamepad);                   // a pad holds this number
+const char *GetGamepadName(int gamepad);                // the device's name; "" when no pad holds the number
+bool IsGamepadButtonPressed(int gamepad, int button);   // went down since the previous frame
+bool IsGamepadButtonDown(int gamepad, int button);      // held
+bool IsGamepadButtonReleased(int gamepad, int button);  // went up since the previous frame
+bool IsGamepadButtonUp(int gamepad, int button);        // not held (or no such pad)
+int GetGamepadButtonPressed(void);                      // latest button down on any pad while held, else 0
+int GetGamepadAxisCount(int gamepad);                   // 6 for a pad, 0 without one
+float GetGamepadAxisMovement(int gamepad, int axis);    // -1..1 (triggers rest at -1); 0 without a pad
+int SetGamepadMappings(const char *mappings);           // add SDL mapping lines; 1 when all were taken
 
 // ---------------------------------------------------------------------------
 // Images and textures

@@ -3,8 +3,8 @@
  *
  * Only tests and benchmarks include this; the game never does. The hooks let a
  * test run the real window and mixer deterministically: a manual clock, input
- * injected through the same event path as real input, a read-back of the last
- * presented frame, and an offline audio mix.
+ * injected through the same event path as real input (SDL's virtual pads for
+ * gamepads), a read-back of the last presented frame, and an offline audio mix.
  */
 #ifndef RAYLIB_TESTHOOKS_H
 #define RAYLIB_TESTHOOKS_H
@@ -29,6 +29,15 @@ void TestMouseMove(int x, int y);  // move the mouse, window pixels (from then o
 void TestMouseButton(int button, bool down);  // press or release a mouse button (likewise)
 void TestPollInput(void);                     // process queued events now, as EndDrawing does
 void TestReleaseAllInput(void);               // release every key and button
+
+// Gamepads: SDL virtual pads, seen through the same events as real ones -------------
+// Changes are seen after the next EndDrawing's poll (or TestPollInput).
+int TestPadAttach(const char *name, bool mapped);  // plug in a pad (mapped: SDL knows it); handle, or -1
+void TestPadDetach(int handle);                    // unplug it
+void TestPadButton(int handle, int button,
+                   bool down);  // a raylib GAMEPAD_BUTTON_*; the *_TRIGGER_2 pull a trigger
+void TestPadAxis(int handle, int axis, float value);  // a raylib GAMEPAD_AXIS_*, -1..1 as it should read
+const char *TestPadGuid(int handle);  // SDL's GUID string, for a mapping line of an unmapped pad
 
 // Frames -------------------------------------------------------------------------
 void TestCaptureFrames(bool on);  // keep a copy of each presented frame (off by default)

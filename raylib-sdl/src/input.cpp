@@ -1,4 +1,5 @@
 // input.cpp -- keyboard and mouse state built from SDL events, plus injected test input.
+// Every SDL event passes through here; gamepad events go on to gamepad.cpp.
 #include <raylib_testhooks.h>
 
 #include <cstring>
@@ -131,6 +132,7 @@ void InputNewFrame() {
     std::memcpy(in.previousButtons, in.buttons, sizeof in.buttons);
     in.queueCount = 0;
     in.queueRead = 0;
+    GamepadsNewFrame();
 }
 
 void InputHandleEvent(const SDL_Event &e) {
@@ -155,6 +157,13 @@ void InputHandleEvent(const SDL_Event &e) {
             break;
         case SDL_MOUSEBUTTONUP:
             OnButton(e.button, false);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            GamepadHandleEvent(e);
             break;
         default:
             break;

@@ -38,6 +38,12 @@ void InputReset();                          // forget every held key and button
 int KeyFromScancode(SDL_Scancode code);     // raylib key code, 0 when unmapped
 SDL_Scancode ScancodeFromKey(int key);      // SDL scancode, UNKNOWN when unmapped
 
+// Gamepads (gamepad.cpp) ------------------------------------------------------
+void GamepadsStart();     // SDL's game controllers on; pads already plugged in arrive as events
+void GamepadsStop();      // close every pad (and test pad), controllers off
+void GamepadsNewFrame();  // previous <- current button state
+void GamepadHandleEvent(const SDL_Event &e);  // controller added, removed, button, axis
+
 // Timing ----------------------------------------------------------------------
 void ClockStart();     // GetTime() counts from here
 void ClockEndFrame();  // wait out the frame (real clock) or step it (manual clock)

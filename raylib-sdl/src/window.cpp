@@ -87,12 +87,14 @@ void InitWindow(int width, int height, const char *title) {
     PinGraphicsDrivers();
     ResetDrawState();
     InputReset();
+    GamepadsStart();
     ClockStart();
 }
 
 void CloseWindow(void) {
     Window &w = Win();
     if (!Ready()) return;
+    GamepadsStop();
     UnloadAllTextures();
     SDL_DestroyRenderer(w.renderer);
     SDL_DestroyWindow(w.window);

@@ -8,6 +8,7 @@
 
 #include "actors/Bullet.h"
 #include "actors/Registry.h"
+#include "app/Controls.h"
 #include "app/globals.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr float kPlayerSpeed = 450.0f;  // pixels per second
 constexpr float kFieldWidth = 800.0f;
 constexpr int kCooldownFrames = 20;
 constexpr float kMuzzleOffset = 50.0f;  // bullets start this far above the centre
-const int kFireKeys[] = {KEY_SPACE, KEY_UP, KEY_W, KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT};
 
 // Replaces `texture` with a copy at half its size (integer halves).
 Texture2D Halved(Texture2D texture) {
@@ -26,13 +26,6 @@ Texture2D Halved(Texture2D texture) {
     UnloadImage(image);
     UnloadTexture(texture);
     return half;
-}
-
-bool AnyFireKeyDown() {
-    for (int key : kFireKeys) {
-        if (IsKeyDown(key)) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -63,17 +56,15 @@ void Player::Think() {
     DrawTexture(cooldown > 0 ? grintexture : texture, (int)(position.x - origin.x),
                 (int)(position.y - origin.y), WHITE);
     Move();
-    bool fireHeld = AnyFireKeyDown();
+    bool fireHeld = Controls::FireHeld();
     if (fireHeld && cooldown == 0) Fire();
     CoolDown(fireHeld);
 }
 
 void Player::Move() {
     float step = GetFrameTime() * kPlayerSpeed;
-    if ((IsKeyDown(KEY_RIGHT) || IsKeyDown(KEY_D)) && position.x <= kFieldWidth - 0.5f * origin.x) {
-        position.x += step;
-    }
-    if ((IsKeyDown(KEY_LEFT) || IsKeyDown(KEY_A)) && position.x >= origin.x) position.x -= step;
+    if (Controls::RightHeld() && position.x <= kFieldWidth - 0.5f * origin.x) position.x += step;
+    if (Controls::LeftHeld() && position.x >= origin.x) position.x -= step;
 }
 
 void Player::Fire() {

@@ -9,7 +9,7 @@ public:
     ~Player() override;  // unloads both sprites and the sound
 
     std::string GetName() override;  // "Player"
-    void Think() override;           // unless frozen: draw, move with the arrows / A-D, fire
+    void Think() override;           // unless frozen: draw, move and fire (keys and pads: app/Controls.h)
 
 private:
     void Move();                   // right first, then left, each under its own bound

@@ -1,11 +1,12 @@
 // AlsoStartGameState.cpp -- the credits splash.
 //
 // The first picture shows for frames 0..200 and the second for 201..600; at
-// 600 the menu takes over. A key or a left click jumps 201 frames ahead (at
-// most once a frame), loading the second picture first if it is not up yet.
-// Each picture is released as soon as the next replaces it.
+// 600 the menu takes over. A key, a left click or a pad button jumps 201
+// frames ahead (at most once a frame), loading the second picture first if
+// it is not up yet. Each picture is released as soon as the next replaces it.
 #include "states/AlsoStartGameState.h"
 
+#include "app/Controls.h"
 #include "app/globals.h"
 #include "states/MainMenuGameState.h"
 
@@ -19,7 +20,9 @@ constexpr int32_t kSkipFrames = 201;
 constexpr Color kPictureTint = {190, 33, 55, 255};
 constexpr Color kHintColour = {100, 100, 100, 255};
 
-bool SkipRequested() { return GetKeyPressed() != 0 || IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }
+bool SkipRequested() {
+    return GetKeyPressed() != 0 || IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || Controls::AnyPadButtonPressed();
+}
 
 void ReplacePicture(Texture2D &picture, const char *file) {
     UnloadTexture(picture);

@@ -3,13 +3,14 @@
 // The stored best is read on entry and, when the game just played beats it,
 // replaced at once. A stored best that cannot be read counts as absent, and a
 // best that cannot be written is still shown: the screen never depends on
-// the file.
+// the file. The button also answers a pad's bottom face button.
 #include "states/EndGameState.h"
 
 #include <raylib.h>
 
 #include <optional>
 
+#include "app/Controls.h"
 #include "app/globals.h"
 #include "gui/GUI.h"
 #include "states/HighScore.h"
@@ -41,7 +42,7 @@ void EndGameState::Init() {
 void EndGameState::Think() {
     UpdateMusicStream(endt_music);
     ClearBackground(BLACK);
-    if (GUI::ButtonCenter(470, 40, "В Меню")) {
+    if (GUI::ButtonCenter(470, 40, "В Меню") || Controls::PadConfirmPressed()) {
         SwitchGameState(new MainMenuGameState());  // this object is gone after the call
         return;
     }

@@ -1,11 +1,14 @@
 // MainMenuGameState.cpp -- the main menu.
 //
 // Pages 0 (main), 1 (multiplayer) and 4 (lobby) stay until left; 2 and 3 are
-// one-frame actions that draw nothing. Enter starts the game unless Left Alt
-// is held, since Left Alt + Enter is the shell's fullscreen chord. Starting is
-// deferred by one frame so that the click frame still finishes drawing.
+// one-frame actions that draw nothing. Enter (or a pad's bottom face button)
+// starts the game unless Left Alt is held, since Left Alt + Enter is the
+// shell's fullscreen chord; the pad obeys the same rule, as a second key
+// would. Starting is deferred by one frame so that the click frame still
+// finishes drawing.
 #include "states/MainMenuGameState.h"
 
+#include "app/Controls.h"
 #include "app/globals.h"
 #include "gui/GUI.h"
 #include "net/Networking.h"
@@ -69,8 +72,9 @@ void MainMenuGameState::Destroy() {
 void MainMenuGameState::MainPage() {
     DrawTexture(bgtexture, 0, 0, WHITE);
     DrawTexture(logotexture, 300, 50, WHITE);
-    // With Enter down the start button is neither drawn nor tested this frame.
-    bool start = IsKeyPressed(KEY_ENTER) || GUI::ButtonCenter(240, kButtonSize, "МОЧИТЬ НЕМЦЕВ");
+    // With Enter (or a pad's bottom face button) down the start button is
+    // neither drawn nor tested this frame.
+    bool start = Controls::StartPressed() || GUI::ButtonCenter(240, kButtonSize, "МОЧИТЬ НЕМЦЕВ");
     if (start && !IsKeyDown(KEY_LEFT_ALT)) {
         StopMusicStream(menu_music);
         startgame = true;

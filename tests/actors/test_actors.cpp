@@ -16,6 +16,7 @@
 #include "actors/Registry.h"
 #include "app/globals.h"
 #include "gameplay_support.h"
+#include "pad_support.h"
 
 namespace {
 
@@ -174,6 +175,91 @@ TEST_F(PlayerTest, FrozenPlayerVanishesIgnoresKeysAndKeepsItsCooldown) {
         if (!TakeShots().empty()) shotFrames.push_back(frame);
     }
     EXPECT_EQ(shotFrames, std::vector<int>{14});  // 14 frames of cooldown were left
+}
+
+// Frames in which a shot left, over `frames` frames.
+std::vector<int> ShotFrames(Player &player, int frames) {
+    std::vector<int> shotFrames;
+    for (int frame = 0; frame < frames; ++frame) {
+        Act(player);
+        if (!TakeShots().empty()) shotFrames.push_back(frame);
+    }
+    return shotFrames;
+}
+
+// The d-pad steers like the arrows; the left stick does once pushed past the
+// dead zone of 0.25, however far past.
+TEST_F(PlayerTest, PadSteersLikeTheArrowsPastTheStickDeadZone) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    pad.Hold(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, true);
+    for (int i = 0; i < 40; ++i) Act(*player);  // away from the left edge
+    pad.Hold(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, false);
+    ASSERT_GT(player->GetPosition().x, 200.0f);
+    const struct {
+        float stick;
+        int button;
+        float steps;  // per frame, + right
+    } cases[] = {{0.0f, GAMEPAD_BUTTON_LEFT_FACE_LEFT, -1},
+                 {0.0f, GAMEPAD_BUTTON_LEFT_FACE_RIGHT, 1},
+                 {0.2f, 0, 0},
+                 {0.25f, 0, 0},
+                 {-0.25f, 0, 0},
+                 {0.3f, 0, 1},
+                 {1.0f, 0, 1},
+                 {-0.3f, 0, -1},
+                 {-1.0f, 0, -1},
+                 {-0.6f, GAMEPAD_BUTTON_LEFT_FACE_RIGHT, 0}};
+    for (const auto &c : cases) {
+        pad.StickX(c.stick);
+        if (c.button != 0) pad.Hold(c.button, true);
+        const float x = player->GetPosition().x;
+        for (int i = 0; i < 5; ++i) Act(*player);
+        EXPECT_NEAR(player->GetPosition().x - x, 5 * c.steps * kStep, 0.01f)
+            << "stick " << c.stick << ", button " << c.button;
+        if (c.button != 0) pad.Hold(c.button, false);
+    }
+}
+
+TEST_F(PlayerTest, PadFireButtonsShootWithTheKeysRhythm) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    for (int button : {GAMEPAD_BUTTON_RIGHT_FACE_DOWN, GAMEPAD_BUTTON_RIGHT_TRIGGER_1}) {
+        for (int i = 0; i < 30; ++i) Act(*player);
+        pad.Hold(button, true);
+        EXPECT_EQ(ShotFrames(*player, 61), (std::vector<int>{0, 20, 40, 60})) << "button " << button;
+        pad.Hold(button, false);
+    }
+    for (int button : {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, GAMEPAD_BUTTON_LEFT_TRIGGER_1,
+                       GAMEPAD_BUTTON_RIGHT_TRIGGER_2, GAMEPAD_BUTTON_MIDDLE_RIGHT}) {
+        pad.Hold(button, true);
+        EXPECT_TRUE(ShotFrames(*player, 30).empty()) << "button " << button << " is not a fire button";
+        pad.Hold(button, false);
+    }
+}
+
+// A key and a pad button held together are two fire keys: letting go of one
+// keeps the other's rhythm, and opposite directions cancel out.
+TEST_F(PlayerTest, KeyAndPadTogetherActAsTwoKeys) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    GameplayHoldKey(KEY_SPACE, true);
+    pad.Hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
+    std::vector<int> shots = ShotFrames(*player, 10);
+    GameplayHoldKey(KEY_SPACE, false);
+    for (int frame : ShotFrames(*player, 31)) shots.push_back(frame + 10);
+    EXPECT_EQ(shots, (std::vector<int>{0, 20, 40}));
+    pad.Hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
+
+    GameplayHoldKey(KEY_RIGHT, true);
+    for (int i = 0; i < 20; ++i) Act(*player);
+    const float x = player->GetPosition().x;
+    pad.StickX(-1.0f);
+    for (int i = 0; i < 10; ++i) Act(*player);
+    EXPECT_NEAR(player->GetPosition().x, x, 0.001f);
+    GameplayHoldKey(KEY_RIGHT, false);
+    for (int i = 0; i < 10; ++i) Act(*player);
+    EXPECT_LT(player->GetPosition().x, x);
 }
 
 // Each shot replays the shot sound at a pitch drawn from 0.70, 0.71, ... 0.90.

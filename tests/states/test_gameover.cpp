@@ -1,12 +1,14 @@
 // test_gameover.cpp -- the game-over screen on the presented frame (its two
 // pages, the best score it shows, the way back to the menu) and whole games
-// played from the menu to the menu, the way a player would.
+// played from the menu to the menu, the way a player would: with the keyboard
+// and the mouse, and with a pad alone.
 #include <gtest/gtest.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "actors/Actor.h"
 #include "app/globals.h"
 #include "gameplay_support.h"
+#include "pad_support.h"
 #include "states/EndGameState.h"
 #include "states/GameplayGameState.h"
 #include "states/MainMenuGameState.h"
@@ -151,14 +154,38 @@ Actor *FindLive(const std::string &name) {
     return nullptr;
 }
 
-// Plays one game from the main menu: Enter, steer under the first enemy,
+// The inputs a whole game takes: the keyboard and the mouse, or a pad alone.
+struct Hands {
+    std::function<void(int input, bool down)> hold;  // seen from the next Think on
+    int start, right, left, fire;
+    std::function<void()> back;  // from game over to the menu, in one frame
+};
+
+const Hands kKeyboard = {GameplayHoldKey, KEY_ENTER, KEY_RIGHT,
+                         KEY_LEFT,        KEY_SPACE, [] { ClickAt(kBackX, kBackY); }};
+
+Hands PadHands(const VirtualPad &pad) {
+    auto hold = [&pad](int button, bool down) { pad.Hold(button, down); };
+    return {hold,
+            GAMEPAD_BUTTON_RIGHT_FACE_DOWN,
+            GAMEPAD_BUTTON_LEFT_FACE_RIGHT,
+            GAMEPAD_BUTTON_LEFT_FACE_LEFT,
+            GAMEPAD_BUTTON_RIGHT_TRIGGER_1,
+            [hold] {
+                hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
+                GameplayFrame();
+                hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
+            }};
+}
+
+// Plays one game from the main menu: start, steer under the first enemy,
 // one shot, then hands off until the game is lost and game over shows, then
-// the button back to the menu. Returns the hits seen (enemies that left the
-// field while the game was on); -1 if the game got stuck.
-int PlayOneGame() {
-    GameplayHoldKey(KEY_ENTER, true);
+// back to the menu. Returns the hits seen (enemies that left the field while
+// the game was on); -1 if the game got stuck.
+int PlayOneGame(const Hands &hands = kKeyboard) {
+    hands.hold(hands.start, true);
     GameplayFrame();
-    GameplayHoldKey(KEY_ENTER, false);
+    hands.hold(hands.start, false);
     GameplayFrame();  // the switch to the game
     if (dynamic_cast<GameplayGameState *>(gs) == nullptr) return -1;
 
@@ -168,25 +195,25 @@ int PlayOneGame() {
     for (int frame = 0; frame < 3000 && dynamic_cast<EndGameState *>(gs) == nullptr; ++frame) {
         Actor *player = FindLive("Player");
         Actor *target = FindLive("Enemy");
-        int key = 0;
+        int input = 0;
         if (!fired && player != nullptr && target != nullptr) {
             const float dx = target->GetPosition().x - player->GetPosition().x;
-            key = dx > 8.0f ? KEY_RIGHT : dx < -8.0f ? KEY_LEFT : KEY_SPACE;
-            fired = key == KEY_SPACE;
+            input = dx > 8.0f ? hands.right : dx < -8.0f ? hands.left : hands.fire;
+            fired = input == hands.fire;
         }
-        if (key != 0) GameplayHoldKey(key, true);
+        if (input != 0) hands.hold(input, true);
         std::vector<Actor *> before;
         for (Actor *a : actors) {
             if (!freezeframe && a->GetName() == "Enemy") before.push_back(a);
         }
         GameplayFrame();
-        if (key != 0) GameplayHoldKey(key, false);
+        if (input != 0) hands.hold(input, false);
         if (freezeframe || dynamic_cast<GameplayGameState *>(gs) == nullptr) continue;
         for (Actor *a : before) hits += std::find(actors.begin(), actors.end(), a) == actors.end() ? 1 : 0;
     }
     if (dynamic_cast<EndGameState *>(gs) == nullptr) return -1;
     GameplayFrame();
-    ClickAt(kBackX, kBackY);
+    hands.back();
     if (dynamic_cast<MainMenuGameState *>(gs) == nullptr) return -1;
     return hits;
 }
@@ -205,6 +232,48 @@ TEST_F(GameOverTest, TwoWholeGamesFromTheMenuBackToTheMenu) {
         EXPECT_TRUE(actors.empty() && pending_actors.empty());
         EXPECT_FALSE(freezeframe);
     }
+}
+
+// A whole game with nothing but a pad: its bottom face button starts the
+// game, the d-pad steers, the right shoulder fires, and the bottom face button
+// leaves game over.
+TEST_F(GameOverTest, AWholeGameByPadAlone) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    SwitchGameState(new MainMenuGameState());
+    GameplayFrame();
+    const int hits = PlayOneGame(PadHands(pad));
+    ASSERT_GE(hits, 1) << "scored nothing or got stuck";
+    EXPECT_EQ(globalscore, hits);
+    EXPECT_EQ(topscore, hits);
+    EXPECT_EQ(FileBytes("userdata.kdat"), Written(hits));
+    auto *menu = dynamic_cast<MainMenuGameState *>(gs);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->page, 0);
+}
+
+// Other pad buttons leave game over in place, and the press that leaves it
+// does not go on to start a game from the menu while it is held.
+TEST_F(GameOverTest, OnlyThePadsBottomFaceButtonLeadsBack) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    Enter(3);
+    GameplayFrame();
+    for (int button :
+         {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, GAMEPAD_BUTTON_RIGHT_TRIGGER_1, GAMEPAD_BUTTON_MIDDLE_RIGHT}) {
+        pad.Hold(button, true);
+        GameplayFrame();
+        pad.Hold(button, false);
+        ASSERT_NE(dynamic_cast<EndGameState *>(gs), nullptr) << "button " << button;
+    }
+    pad.Hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
+    GameplayFrame();
+    auto *menu = dynamic_cast<MainMenuGameState *>(gs);
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 5; ++i) GameplayFrame();
+    EXPECT_EQ(gs, menu) << "a held button started a game";
+    EXPECT_FALSE(menu->startgame);
+    pad.Hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
 }
 
 }  // namespace

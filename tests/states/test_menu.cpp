@@ -15,6 +15,7 @@
 
 #include "app/globals.h"
 #include "net/Networking.h"
+#include "pad_support.h"
 #include "screens_echo_server.h"
 #include "screens_harness.h"
 #include "states/GameplayGameState.h"
@@ -281,6 +282,38 @@ TEST_F(MenuTest, EnterStartsTheGameInTheNextFrameWithoutDrawingTheSecondButton) 
     EXPECT_FALSE(SameColour(ButtonFill("Мультиплеер", 300), kIdleFill));
     LogMark mark;
     Frame(Input::kNone);
+    EXPECT_NE(dynamic_cast<GameplayGameState *>(gs), nullptr) << "no switch to the game";
+}
+
+// A pad's bottom face button is a second Enter: it starts the game (and hides
+// the second button that frame), other pad buttons do not, and with Left Alt
+// held it starts nothing, as Left Alt + Enter does not.
+TEST_F(MenuTest, PadBottomFaceButtonStartsLikeEnter) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    Enter();
+    ScreensFrame();
+    auto press = [&pad](int button) {
+        pad.Hold(button, true);
+        ScreensFrame();
+        pad.Hold(button, false);
+    };
+    for (int button :
+         {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, GAMEPAD_BUTTON_MIDDLE_RIGHT, GAMEPAD_BUTTON_RIGHT_TRIGGER_1}) {
+        press(button);
+        ASSERT_NE(Menu(), nullptr);
+        EXPECT_FALSE(Menu()->startgame) << "button " << button;
+    }
+    TestKeyDown(KEY_LEFT_ALT);
+    press(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    EXPECT_FALSE(Menu()->startgame) << "Left Alt held";
+    TestKeyUp(KEY_LEFT_ALT);
+    TestPollInput();
+    press(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(Menu()->startgame);
+    EXPECT_FALSE(SameColour(ButtonFill("Мультиплеер", 300), kIdleFill));
+    ScreensFrame();
     EXPECT_NE(dynamic_cast<GameplayGameState *>(gs), nullptr) << "no switch to the game";
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "pad_support.h"
 #include "screens_harness.h"
 #include "states/AlsoStartGameState.h"
 #include "states/MainMenuGameState.h"
@@ -139,6 +140,25 @@ TEST_F(SplashScreenTest, HeldKeySkipsOnlyOnce) {
     auto *splash = dynamic_cast<AlsoStartGameState *>(gs);
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->framecounter, 203);
+}
+
+// Any pad button skips like a key, once per press; a key and a pad button
+// pressed in the same frame skip once, as two keys would.
+TEST_F(SplashScreenTest, PadButtonSkipsLikeAKey) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok());
+    SwitchGameState(new AlsoStartGameState());
+    pad.Hold(GAMEPAD_BUTTON_MIDDLE_RIGHT, true);
+    for (int i = 0; i < 3; ++i) ScreensFrame();
+    auto *splash = dynamic_cast<AlsoStartGameState *>(gs);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->framecounter, 203);
+    pad.Hold(GAMEPAD_BUTTON_MIDDLE_RIGHT, false);
+    TestKeyDown(KEY_SPACE);
+    pad.Hold(GAMEPAD_BUTTON_LEFT_FACE_UP, true);
+    ScreensFrame();
+    EXPECT_EQ(splash->framecounter, 404);
+    pad.Hold(GAMEPAD_BUTTON_LEFT_FACE_UP, false);
 }
 
 TEST_F(SplashScreenTest, MissingPicturesLeaveTheHintAndTheTiming) {
