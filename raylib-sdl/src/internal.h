@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <raylib.h>
 
+#include <functional>
 #include <vector>
 
 namespace rlsdl {
@@ -17,7 +18,8 @@ namespace rlsdl {
 // Window and renderer ---------------------------------------------------------
 struct Window {
     SDL_Window *window = nullptr;      // null until InitWindow succeeds
-    SDL_Renderer *renderer = nullptr;  // OpenGL-backed SDL renderer
+    SDL_Renderer *renderer = nullptr;  // SDL's software renderer unless SDL_RENDER_DRIVER says otherwise
+    bool composedBlends = false;       // the renderer takes SDL_ComposeCustomBlendMode modes (GL does)
     int width = 0;                     // game pixels, as asked of InitWindow
     int height = 0;
     bool closeRequested = false;  // close button, exit key or SIGINT
@@ -43,9 +45,22 @@ void ClockStart();     // GetTime() counts from here
 void ClockEndFrame();  // wait out the frame (real clock) or step it (manual clock)
 
 // Drawing state ---------------------------------------------------------------
-SDL_BlendMode AlphaBlend();                 // raylib's alpha mode, colour and alpha alike
-SDL_BlendMode BlendFor(bool opaqueSource);  // blend for a draw in the current mode
-void ResetDrawState();                      // alpha mode, window target
+struct Blend {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // what SDL blends with, when !byLayer
+    bool byLayer = false;                     // SDL cannot give raylib's pixels: ComposeByLayer
+};
+SDL_BlendMode AlphaBlend();         // raylib's alpha mode, colour and alpha alike (composed)
+Blend BlendFor(bool opaqueSource);  // blend for a draw in the current mode on the current target
+int CurrentBlendMode();             // BLEND_ALPHA or BLEND_SUBTRACT_COLORS
+void ResetDrawState();              // alpha mode, window target
+void ProbeBlends();                 // after the renderer opens: does it take composed modes?
+
+// Blending done by the layer (compose.cpp) --------------------------------------
+// `draw` issues its SDL calls unblended; they land in a scratch target and are
+// blended from there into the current target within `box`, in the current mode.
+// shapeAlpha >= 0: a solid shape drawn opaque, whose real alpha this is.
+void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &draw);
+void ReleaseComposeScratch();  // before the renderer goes away
 
 // Textures --------------------------------------------------------------------
 struct TextureEntry {

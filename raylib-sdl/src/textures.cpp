@@ -1,5 +1,8 @@
 // textures.cpp -- the texture table, render textures, reading textures back and DrawTexture*.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +94,22 @@ void SetTint(SDL_Texture *texture, Color tint) {
     SDL_SetTextureAlphaMod(texture, tint.a);
 }
 
+// The whole pixels a copy to `dst`, turned by `rotation` degrees about
+// dst's corner + origin, can touch.
+SDL_Rect CoveredBox(const SDL_FRect &dst, Vector2 origin, float rotation) {
+    float px = dst.x + origin.x, py = dst.y + origin.y;
+    float c = std::cos(rotation * DEG2RAD), s = std::sin(rotation * DEG2RAD);
+    float left = px, right = px, top = py, bottom = py;
+    for (auto [x, y] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
+                        {dst.x + dst.w, dst.y + dst.h}}) {
+        float rx = px + (x - px) * c - (y - py) * s, ry = py + (x - px) * s + (y - py) * c;
+        left = std::min(left, rx), right = std::max(right, rx);
+        top = std::min(top, ry), bottom = std::max(bottom, ry);
+    }
+    int x0 = (int)std::floor(left), y0 = (int)std::floor(top);
+    return SDL_Rect{x0, y0, (int)std::ceil(right) - x0 + 1, (int)std::ceil(bottom) - y0 + 1};
+}
+
 }  // namespace
 
 namespace rlsdl {
@@ -106,6 +125,7 @@ void UnloadAllTextures() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry = TextureEntry{};
     }
+    ReleaseComposeScratch();
     SetTargetTexture(nullptr);
 }
 
@@ -209,14 +229,23 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     SDL_Rect src{(int)source.x, (int)source.y, (int)source.width, (int)source.height};
     SDL_FRect dst{dest.x - origin.x, dest.y - origin.y, dest.width, dest.height};
     SetTint(entry->texture, tint);
-    SDL_SetTextureBlendMode(entry->texture, rlsdl::BlendFor(entry->opaque && tint.a == 255));
-    if (rotation == 0.0f && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(R(), entry->texture, &src, &dst);
+    rlsdl::Blend blend = rlsdl::BlendFor(entry->opaque && tint.a == 255);
+    auto copy = [&] {
+        if (rotation == 0.0f && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(R(), entry->texture, &src, &dst);
+            return;
+        }
+        SDL_FPoint centre{origin.x, origin.y};
+        SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+    };
+    if (!blend.byLayer) {
+        SDL_SetTextureBlendMode(entry->texture, blend.mode);
+        copy();
         return;
     }
-    SDL_FPoint centre{origin.x, origin.y};
-    SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
+    rlsdl::ComposeByLayer(CoveredBox(dst, origin, rotation), -1, copy);
 }
 
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
