@@ -36,8 +36,8 @@ bool EnsureScratch(int width, int height) {
     Scratch &s = S();
     if (s.target && s.width == width && s.height == height) return true;
     rlsdl::ReleaseComposeScratch();
-    s.target = SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    s.patch = SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    s.target = SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    s.patch = SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!s.target || !s.patch) {
         rlsdl::Warn("DRAW: no scratch texture for blending: %s", SDL_GetError());
         rlsdl::ReleaseComposeScratch();
@@ -67,10 +67,10 @@ unsigned char Mix(int src, int dst, int factor) { return Clamp((src * factor + d
 // (source minus destination, clamped, colour and alpha).
 void BlendPixel(const unsigned char *s, unsigned char *d, int mode) {
     if (mode == BLEND_SUBTRACT_COLORS) {
-        for (int c = 0; c < 4; ++c) d[c] = Clamp(s[c] - d[c]);
+        for (int c = 0; c < 4; ++c) d[c] = Clamp(s[c] - d[c]);  // channel order does not matter
         return;
     }
-    int a = s[3];
+    int a = s[3];  // ARGB8888 in memory: B, G, R, A
     for (int c = 0; c < 4; ++c) d[c] = Mix(s[c], d[c], a);
 }
 
@@ -95,7 +95,7 @@ void BlendBox(const std::vector<unsigned char> &source, std::vector<unsigned cha
 
 bool ReadBox(const SDL_Rect &box, std::vector<unsigned char> &out) {
     out.resize(static_cast<size_t>(box.w) * box.h * 4);
-    return SDL_RenderReadPixels(R(), &box, SDL_PIXELFORMAT_RGBA32, out.data(), box.w * 4) == 0;
+    return SDL_RenderReadPixels(R(), &box, rlsdl::kTexelFormat, out.data(), box.w * 4) == 0;
 }
 
 // Render textures take the pixels directly; the window gets them as an
@@ -116,7 +116,7 @@ namespace rlsdl {
 
 void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &draw) {
     if (!Ready()) return;
-    SDL_Texture *target = CurrentTarget();
+    SDL_Texture *target = DrawingSurface();
     int width = 0, height = 0;
     TargetSize(target, &width, &height);
     SDL_Rect whole{0, 0, width, height};
@@ -129,7 +129,7 @@ void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &d
     SDL_RenderFillRect(R(), &box);
     draw();
     bool ok = ReadBox(box, s.source);
-    SDL_SetRenderTarget(R(), target);
+    RestoreTarget();
     if (!ok || !ReadBox(box, s.dest)) return;
 
     BlendBox(s.source, s.dest, shapeAlpha, CurrentBlendMode());

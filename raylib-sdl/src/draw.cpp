@@ -146,10 +146,14 @@ void ResetDrawState() { D() = DrawState{}; }
 void SetTargetTexture(SDL_Texture *target) {
     if (!Ready()) return;
     D().target = target;
-    SDL_SetRenderTarget(R(), target);
+    RestoreTarget();
 }
 
 SDL_Texture *CurrentTarget() { return D().target; }
+
+SDL_Texture *DrawingSurface() { return D().target ? D().target : Win().canvas; }
+
+void RestoreTarget() { SDL_SetRenderTarget(R(), DrawingSurface()); }
 
 }  // namespace rlsdl
 
@@ -170,7 +174,7 @@ void EndBlendMode(void) { D().blendMode = BLEND_ALPHA; }
 // black and only the game's picture takes the colour.
 void ClearBackground(Color color) {
     if (!rlsdl::Ready()) return;
-    if (D().target == nullptr && Letterboxed()) {
+    if (rlsdl::DrawingSurface() == nullptr && Letterboxed()) {
         SDL_SetRenderDrawColor(R(), 0, 0, 0, 255);
         SDL_RenderClear(R());
         SDL_SetRenderDrawColor(R(), color.r, color.g, color.b, color.a);

@@ -20,6 +20,8 @@ struct Window {
     SDL_Window *window = nullptr;      // null until InitWindow succeeds
     SDL_Renderer *renderer = nullptr;  // SDL's software renderer unless SDL_RENDER_DRIVER says otherwise
     bool composedBlends = false;       // the renderer takes SDL_ComposeCustomBlendMode modes (GL does)
+    bool software = false;             // SDL's software renderer
+    SDL_Texture *canvas = nullptr;     // software renderer, fullscreen: the picture before scaling
     int width = 0;                     // game pixels, as asked of InitWindow
     int height = 0;
     bool closeRequested = false;  // close button, exit key or SIGINT
@@ -63,6 +65,10 @@ void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &d
 void ReleaseComposeScratch();  // before the renderer goes away
 
 // Textures --------------------------------------------------------------------
+// Texels are kept as 32-bit ARGB, the window's own order on common displays:
+// SDL's software renderer then blends and copies them without reordering
+// bytes (RGBA byte order costs it a swizzle per pixel). GL takes either.
+constexpr Uint32 kTexelFormat = SDL_PIXELFORMAT_ARGB8888;
 struct TextureEntry {
     SDL_Texture *texture = nullptr;  // null = unloaded
     int width = 0;
@@ -73,7 +79,13 @@ struct TextureEntry {
 TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
 void UnloadAllTextures();                    // before the renderer goes away
 void SetTargetTexture(SDL_Texture *target);  // null = the window
-SDL_Texture *CurrentTarget();
+SDL_Texture *CurrentTarget();                // null = the window
+SDL_Texture *DrawingSurface();               // what SDL draws into: the target, else the canvas, else null
+void RestoreTarget();                        // SDL's target back to DrawingSurface() after a detour
+
+// Fullscreen (fullscreen.cpp) --------------------------------------------------
+void PresentCanvas();  // EndDrawing: the canvas, when there is one, scaled onto the window
+void DropCanvas();     // before the renderer goes away
 
 // Frame capture ---------------------------------------------------------------
 void CaptureFrame();   // read the window back before it is presented, when enabled

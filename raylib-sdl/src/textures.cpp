@@ -53,10 +53,9 @@ void FlipRows(unsigned char *rgba, int width, int height) {
 unsigned char *ReadTarget(SDL_Texture *source, int width, int height) {
     auto *pixels = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(width) * height * 4));
     if (!pixels) return nullptr;
-    SDL_Texture *previous = rlsdl::CurrentTarget();
     SDL_SetRenderTarget(R(), source);
     int rc = SDL_RenderReadPixels(R(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
-    SDL_SetRenderTarget(R(), previous);
+    rlsdl::RestoreTarget();
     if (rc != 0) {
         std::free(pixels);
         return nullptr;
@@ -67,9 +66,8 @@ unsigned char *ReadTarget(SDL_Texture *source, int width, int height) {
 // A static texture is copied unblended into a scratch target and read from there.
 unsigned char *ReadStatic(const TextureEntry &entry) {
     SDL_Texture *scratch =
-        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
     if (!scratch) return nullptr;
-    SDL_Texture *previous = rlsdl::CurrentTarget();
     SDL_SetRenderTarget(R(), scratch);
     SDL_BlendMode blend;
     Uint8 r, g, b, a;
@@ -83,7 +81,7 @@ unsigned char *ReadStatic(const TextureEntry &entry) {
     SDL_SetTextureBlendMode(entry.texture, blend);
     SDL_SetTextureColorMod(entry.texture, r, g, b);
     SDL_SetTextureAlphaMod(entry.texture, a);
-    SDL_SetRenderTarget(R(), previous);
+    rlsdl::RestoreTarget();
     unsigned char *pixels = ReadTarget(scratch, entry.width, entry.height);
     SDL_DestroyTexture(scratch);
     return pixels;
@@ -126,6 +124,7 @@ void UnloadAllTextures() {
         entry = TextureEntry{};
     }
     ReleaseComposeScratch();
+    DropCanvas();
     SetTargetTexture(nullptr);
 }
 
@@ -145,15 +144,17 @@ Texture2D LoadTextureFromImage(Image image) {
         return Texture2D{};
     }
     SDL_Texture *texture =
-        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
         rlsdl::Warn("TEXTURE: could not create a %d x %d texture: %s", image.width, image.height,
                     SDL_GetError());
         std::free(rgba);
         return Texture2D{};
     }
-    SDL_UpdateTexture(texture, nullptr, rgba, image.width * 4);
     bool opaque = AllOpaque(rgba, image.width * image.height);
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, rgba, image.width * 4,
+                      rlsdl::kTexelFormat, rgba, image.width * 4);
+    SDL_UpdateTexture(texture, nullptr, rgba, image.width * 4);
     std::free(rgba);
     return Register(texture, image.width, image.height, false, opaque);
 }
@@ -181,7 +182,7 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
         return RenderTexture2D{};
     }
     SDL_Texture *texture =
-        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         rlsdl::Warn("TEXTURE: could not create a %d x %d render texture: %s", width, height, SDL_GetError());
         return RenderTexture2D{};
@@ -190,7 +191,7 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     SDL_SetRenderTarget(R(), texture);
     SDL_SetRenderDrawColor(R(), 0, 0, 0, 0);
     SDL_RenderClear(R());
-    SDL_SetRenderTarget(R(), rlsdl::CurrentTarget());
+    rlsdl::RestoreTarget();
     Texture2D colour = Register(texture, width, height, true, false);
     return RenderTexture2D{colour.id, colour, Texture2D{}};
 }

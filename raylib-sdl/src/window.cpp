@@ -101,6 +101,8 @@ void InitWindow(int width, int height, const char *title) {
     PinGraphicsDrivers();
     ResetDrawState();
     ProbeBlends();
+    SDL_RendererInfo info;
+    w.software = SDL_GetRendererInfo(w.renderer, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
     InputReset();
     ClockStart();
 }
@@ -146,8 +148,10 @@ void BeginDrawing(void) {}
 void EndDrawing(void) {
     if (!Ready()) return;
     if (CurrentTarget() != nullptr) SetTargetTexture(nullptr);
+    PresentCanvas();
     CaptureFrame();
     SDL_RenderPresent(Win().renderer);
+    RestoreTarget();  // back to the canvas, if the window has one
     ClockEndFrame();
     PollEvents();
 }
