@@ -102,7 +102,18 @@ bool ReadBox(const SDL_Rect &box, std::vector<unsigned char> &out) {
 // unblended copy of the patch texture.
 void WriteBox(SDL_Texture *target, const SDL_Rect &box, const std::vector<unsigned char> &pixels) {
     if (target) {
-        SDL_UpdateTexture(target, &box, pixels.data(), box.w * 4);
+        Uint32 format = rlsdl::kTexelFormat;
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+        if (format == rlsdl::kTexelFormat) {
+            SDL_UpdateTexture(target, &box, pixels.data(), box.w * 4);
+            return;
+        }
+        // The fullscreen canvas is in the window's format.
+        int pitch = box.w * SDL_BYTESPERPIXEL(format);
+        std::vector<unsigned char> converted(static_cast<size_t>(pitch) * box.h);
+        SDL_ConvertPixels(box.w, box.h, rlsdl::kTexelFormat, pixels.data(), box.w * 4, format, converted.data(),
+                          pitch);
+        SDL_UpdateTexture(target, &box, converted.data(), pitch);
         return;
     }
     SDL_Rect corner{0, 0, box.w, box.h};

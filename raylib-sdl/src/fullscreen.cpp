@@ -76,7 +76,10 @@ CanvasState &CS() {
 
 void MakeCanvas(rlsdl::Window &w) {
     if (!w.software || w.canvas) return;
-    w.canvas = SDL_CreateTexture(w.renderer, rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, w.width, w.height);
+    // In the window's own format the final copy is a plain stretch, SDL's
+    // fastest scaled path; with any other format it converts every pixel.
+    w.canvas = SDL_CreateTexture(w.renderer, SDL_GetWindowPixelFormat(w.window), SDL_TEXTUREACCESS_TARGET,
+                                 w.width, w.height);
     if (!w.canvas) {
         rlsdl::Warn("WINDOW: no canvas for fullscreen, scaling each draw instead: %s", SDL_GetError());
         return;
