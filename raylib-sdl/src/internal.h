@@ -32,7 +32,7 @@ struct Window {
 Window &Win();                    // the one window
 bool Ready();                     // window and renderer are usable
 void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
-void PinGraphicsDrivers();        // ASan builds: keep the GL driver loaded to exit (see sanitizer_pins.cpp)
+void PinGraphicsDrivers();        // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
 void InputNewFrame();                       // previous <- current, empty the key queue
