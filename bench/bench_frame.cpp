@@ -9,6 +9,7 @@
 // fresh copies of this program (`--child=<what>`) that report on a pipe.
 #include <benchmark/benchmark.h>
 #include <raylib.h>
+#include <raylib_testhooks.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -249,6 +250,31 @@ void BM_Paced600ShooterFrames(benchmark::State &state) {
     PacedRun(state, [](int frame) { scene.Draw(frame); });
 }
 BENCHMARK(BM_Paced600ShooterFrames)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// CPU per shooter-like frame with the window fullscreen: the 800 x 600
+// picture scaled over the whole display (1920 x 1080 on the Xvfb screen the
+// README's command sets up). Registered last: it leaves fullscreen again.
+void BM_FullscreenShooterFrame(benchmark::State &state) {
+    OpenWindow();
+    SetTargetFPS(0);
+    ShooterScene scene;
+    scene.Load();
+    ToggleFullscreen();
+    int frame = 0;
+    for (int i = 0; i < 30; ++i) scene.Draw(frame++);  // let the window settle at its new size
+    for (auto _ : state) scene.Draw(frame++);
+    // The size the picture was scaled to, from one captured frame.
+    int width = 0, height = 0;
+    TestCaptureFrames(true);
+    scene.Draw(frame);
+    TestLastFrame(&width, &height);
+    TestCaptureFrames(false);
+    state.counters["output_w"] = width;
+    state.counters["output_h"] = height;
+    ToggleFullscreen();
+    scene.Unload();
+}
+BENCHMARK(BM_FullscreenShooterFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3.0);
 
 }  // namespace
 

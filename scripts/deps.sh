@@ -6,7 +6,7 @@
 VEXMORA_BUILD_PACKAGES=(
   cmake g++ make pkg-config git
   libsdl2-dev libstb-dev libxmp-dev libenet-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libgl1-mesa-dri libglx-mesa0
+  libgl1-mesa-dri libglx-mesa0  # SDL_RENDER_DRIVER=opengl (the layer's tests run on it too)
 )
 VEXMORA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool

@@ -1,5 +1,7 @@
 // draw.cpp -- blending, render targets, clearing and the shapes (pixels, lines, rectangles, circles).
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "internal.h"
@@ -29,44 +31,72 @@ SDL_BlendMode SubtractBlend() {
 
 SDL_Renderer *R() { return rlsdl::Win().renderer; }
 
-// Solid colour for the shape calls; opaque colours skip blending (same pixels).
-void UseColor(Color c) {
-    SDL_SetRenderDrawColor(R(), c.r, c.g, c.b, c.a);
-    SDL_SetRenderDrawBlendMode(R(), rlsdl::BlendFor(c.a == 255));
+// Draws a solid shape: `issue` makes the SDL calls with the colour it is
+// given. Opaque colours skip blending (same pixels); what SDL cannot blend the
+// layer does, from the shape drawn opaque within `box`.
+void DrawSolid(Color c, SDL_Rect box, const std::function<void(Color)> &issue) {
+    rlsdl::Blend blend = rlsdl::BlendFor(c.a == 255);
+    if (!blend.byLayer) {
+        SDL_SetRenderDrawColor(R(), c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(R(), blend.mode);
+        issue(c);
+        return;
+    }
+    const Color opaque{c.r, c.g, c.b, 255};
+    rlsdl::ComposeByLayer(box, c.a, [&] {
+        SDL_SetRenderDrawColor(R(), opaque.r, opaque.g, opaque.b, 255);
+        issue(opaque);
+    });
 }
 
-SDL_Vertex Vertex(float x, float y, Color c) {
-    SDL_Vertex v;
-    v.position = SDL_FPoint{x, y};
-    v.color = SDL_Color{c.r, c.g, c.b, c.a};
-    v.tex_coord = SDL_FPoint{0.0f, 0.0f};
-    return v;
+// The whole pixels a shape between these edges can touch.
+SDL_Rect BoxAround(float left, float top, float right, float bottom) {
+    int x0 = (int)std::floor(left), y0 = (int)std::floor(top);
+    return SDL_Rect{x0, y0, (int)std::ceil(right) - x0 + 1, (int)std::ceil(bottom) - y0 + 1};
 }
 
-// Fan of `segments` triangles from (cx, cy) along the arc from angle a0 to a1 (radians).
-void AppendFan(std::vector<SDL_Vertex> &out, float cx, float cy, float radius, float a0, float a1,
-               int segments, Color c) {
+// Circles and rounded rectangles are convex outlines, filled here as one
+// row span each, by GL's rule: a pixel is in when its centre is (left and
+// top edges in, right and bottom out). SDL's software renderer rasterises
+// triangles at half-pixel precision, which moves edges by up to half a
+// pixel, so the layer makes the spans itself for every renderer.
+using Outline = std::vector<SDL_FPoint>;
+
+// Points along the arc from angle a0 to a1 (radians), both ends included.
+void AppendArc(Outline &out, float cx, float cy, float radius, float a0, float a1, int segments) {
     float step = (a1 - a0) / static_cast<float>(segments);
-    for (int i = 0; i < segments; ++i) {
-        float t0 = a0 + step * static_cast<float>(i);
-        float t1 = t0 + step;
-        out.push_back(Vertex(cx, cy, c));
-        out.push_back(Vertex(cx + std::cos(t0) * radius, cy + std::sin(t0) * radius, c));
-        out.push_back(Vertex(cx + std::cos(t1) * radius, cy + std::sin(t1) * radius, c));
+    for (int i = 0; i <= segments; ++i) {
+        float t = a0 + step * static_cast<float>(i);
+        out.push_back(SDL_FPoint{cx + std::cos(t) * radius, cy + std::sin(t) * radius});
     }
 }
 
-void AppendRect(std::vector<SDL_Vertex> &out, float x, float y, float w, float h, Color c) {
-    if (w <= 0.0f || h <= 0.0f) return;
-    SDL_Vertex a = Vertex(x, y, c), b = Vertex(x + w, y, c);
-    SDL_Vertex d = Vertex(x, y + h, c), e = Vertex(x + w, y + h, c);
-    out.insert(out.end(), {a, b, e, a, e, d});
+// Row spans of a convex outline whose pixel centres lie inside it.
+std::vector<SDL_Rect> Spans(const Outline &outline) {
+    std::vector<SDL_Rect> spans;
+    if (outline.size() < 3) return spans;
+    float top = outline[0].y, bottom = outline[0].y;
+    for (const SDL_FPoint &p : outline) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    for (int y = (int)std::ceil(top - 0.5f); y + 0.5f < bottom; ++y) {
+        float yc = y + 0.5f, left = INFINITY, right = -INFINITY;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            SDL_FPoint a = outline[i], b = outline[(i + 1) % outline.size()];
+            if (a.y == b.y || yc < std::min(a.y, b.y) || yc > std::max(a.y, b.y)) continue;
+            float x = a.x + (b.x - a.x) * (yc - a.y) / (b.y - a.y);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        int x0 = (int)std::ceil(left - 0.5f), x1 = (int)std::ceil(right - 0.5f);
+        if (x1 > x0) spans.push_back(SDL_Rect{x0, y, x1 - x0, 1});
+    }
+    return spans;
 }
 
-void DrawTriangles(const std::vector<SDL_Vertex> &vertices, Color c) {
-    if (vertices.empty()) return;
-    UseColor(c);
-    SDL_RenderGeometry(R(), nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+void FillOutline(const Outline &outline, Color c) {
+    std::vector<SDL_Rect> spans = Spans(outline);
+    if (spans.empty()) return;
+    SDL_Rect box = spans[0];
+    for (const SDL_Rect &span : spans) SDL_UnionRect(&box, &span, &box);
+    DrawSolid(c, box, [&](Color) { SDL_RenderFillRects(R(), spans.data(), static_cast<int>(spans.size())); });
 }
 
 // The window shows the game picture with bars around it (fullscreen on a
@@ -92,9 +122,23 @@ SDL_BlendMode AlphaBlend() {
 
 // With alpha 255 everywhere the alpha mode writes the source unchanged, so an
 // opaque draw can go without blending at all.
-SDL_BlendMode BlendFor(bool opaqueSource) {
-    if (D().blendMode == BLEND_SUBTRACT_COLORS) return SubtractBlend();
-    return opaqueSource ? SDL_BLENDMODE_NONE : AlphaBlend();
+// Without composed modes (SDL's software renderer): on the window SDL's own
+// blend gives the same colours (the window's alpha is never shown); a render
+// texture keeps alpha, and subtracting has no SDL mode, so the layer does those.
+Blend BlendFor(bool opaqueSource) {
+    bool composed = Win().composedBlends;
+    if (D().blendMode == BLEND_SUBTRACT_COLORS) return composed ? Blend{SubtractBlend(), false} : Blend{{}, true};
+    if (opaqueSource) return Blend{SDL_BLENDMODE_NONE, false};
+    if (composed) return Blend{AlphaBlend(), false};
+    if (D().target == nullptr) return Blend{SDL_BLENDMODE_BLEND, false};
+    return Blend{{}, true};
+}
+
+int CurrentBlendMode() { return D().blendMode; }
+
+void ProbeBlends() {
+    Win().composedBlends = SDL_SetRenderDrawBlendMode(R(), AlphaBlend()) == 0;
+    SDL_SetRenderDrawBlendMode(R(), SDL_BLENDMODE_NONE);
 }
 
 void ResetDrawState() { D() = DrawState{}; }
@@ -102,10 +146,14 @@ void ResetDrawState() { D() = DrawState{}; }
 void SetTargetTexture(SDL_Texture *target) {
     if (!Ready()) return;
     D().target = target;
-    SDL_SetRenderTarget(R(), target);
+    RestoreTarget();
 }
 
 SDL_Texture *CurrentTarget() { return D().target; }
+
+SDL_Texture *DrawingSurface() { return D().target ? D().target : Win().canvas; }
+
+void RestoreTarget() { SDL_SetRenderTarget(R(), DrawingSurface()); }
 
 }  // namespace rlsdl
 
@@ -126,7 +174,7 @@ void EndBlendMode(void) { D().blendMode = BLEND_ALPHA; }
 // black and only the game's picture takes the colour.
 void ClearBackground(Color color) {
     if (!rlsdl::Ready()) return;
-    if (D().target == nullptr && Letterboxed()) {
+    if (rlsdl::DrawingSurface() == nullptr && Letterboxed()) {
         SDL_SetRenderDrawColor(R(), 0, 0, 0, 255);
         SDL_RenderClear(R());
         SDL_SetRenderDrawColor(R(), color.r, color.g, color.b, color.a);
@@ -140,14 +188,14 @@ void ClearBackground(Color color) {
 
 void DrawPixel(int posX, int posY, Color color) {
     if (!rlsdl::Ready()) return;
-    UseColor(color);
-    SDL_RenderDrawPoint(R(), posX, posY);
+    DrawSolid(color, SDL_Rect{posX, posY, 1, 1}, [&](Color) { SDL_RenderDrawPoint(R(), posX, posY); });
 }
 
 void DrawLine(int startX, int startY, int endX, int endY, Color color) {
     if (!rlsdl::Ready()) return;
-    UseColor(color);
-    SDL_RenderDrawLine(R(), startX, startY, endX, endY);
+    SDL_Rect box = BoxAround((float)std::min(startX, endX), (float)std::min(startY, endY),
+                             (float)std::max(startX, endX), (float)std::max(startY, endY));
+    DrawSolid(color, box, [&](Color) { SDL_RenderDrawLine(R(), startX, startY, endX, endY); });
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
@@ -156,28 +204,30 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color) {
 
 void DrawRectangleRec(Rectangle rec, Color color) {
     if (!rlsdl::Ready() || rec.width <= 0.0f || rec.height <= 0.0f) return;
-    UseColor(color);
-    SDL_FRect r{rec.x, rec.y, rec.width, rec.height};
-    SDL_RenderFillRectF(R(), &r);
+    // The pixels whose centres it covers, as GL fills it; SDL's software
+    // renderer would truncate fractional edges instead.
+    int x0 = (int)std::ceil(rec.x - 0.5f), y0 = (int)std::ceil(rec.y - 0.5f);
+    SDL_Rect r{x0, y0, (int)std::ceil(rec.x + rec.width - 0.5f) - x0, (int)std::ceil(rec.y + rec.height - 0.5f) - y0};
+    if (r.w <= 0 || r.h <= 0) return;
+    DrawSolid(color, r, [&](Color) { SDL_RenderFillRect(R(), &r); });
 }
 
 void DrawRectangleLines(int posX, int posY, int width, int height, Color color) {
     if (!rlsdl::Ready() || width <= 0 || height <= 0) return;
-    UseColor(color);
     SDL_Rect r{posX, posY, width, height};
-    SDL_RenderDrawRect(R(), &r);
+    DrawSolid(color, r, [&](Color) { SDL_RenderDrawRect(R(), &r); });
 }
 
 void DrawCircle(int centerX, int centerY, float radius, Color color) {
     if (!rlsdl::Ready() || !(radius > 0.0f)) return;
-    std::vector<SDL_Vertex> v;
-    v.reserve(kCircleSegments * 3);
-    AppendFan(v, (float)centerX, (float)centerY, radius, 0.0f, 2.0f * PI, kCircleSegments, color);
-    DrawTriangles(v, color);
+    Outline outline;
+    AppendArc(outline, (float)centerX, (float)centerY, radius, 0.0f, 2.0f * PI, kCircleSegments);
+    outline.pop_back();  // the last point is the first again
+    FillOutline(outline, color);
 }
 
-// Corner radius from the shorter side; corner fans, then a middle column and
-// the two side strips between the fans.
+// Corner radius from the shorter side; the outline runs through the four
+// corner arcs, whose ends the straight sides join.
 void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color color) {
     if (!rlsdl::Ready() || rec.width <= 0.0f || rec.height <= 0.0f) return;
     if (roundness <= 0.0f) return DrawRectangleRec(rec, color);
@@ -186,16 +236,12 @@ void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color co
     if (segments < 4) segments = 4 + static_cast<int>(r / 4.0f);
     float x0 = rec.x + r, x1 = rec.x + rec.width - r;
     float y0 = rec.y + r, y1 = rec.y + rec.height - r;
-    std::vector<SDL_Vertex> v;
-    v.reserve(static_cast<size_t>(segments) * 12 + 18);
-    AppendFan(v, x0, y0, r, PI, 1.5f * PI, segments, color);
-    AppendFan(v, x1, y0, r, 1.5f * PI, 2.0f * PI, segments, color);
-    AppendFan(v, x1, y1, r, 0.0f, 0.5f * PI, segments, color);
-    AppendFan(v, x0, y1, r, 0.5f * PI, PI, segments, color);
-    AppendRect(v, x0, rec.y, x1 - x0, rec.height, color);
-    AppendRect(v, rec.x, y0, r, y1 - y0, color);
-    AppendRect(v, x1, y0, r, y1 - y0, color);
-    DrawTriangles(v, color);
+    Outline outline;
+    AppendArc(outline, x0, y0, r, PI, 1.5f * PI, segments);
+    AppendArc(outline, x1, y0, r, 1.5f * PI, 2.0f * PI, segments);
+    AppendArc(outline, x1, y1, r, 0.0f, 0.5f * PI, segments);
+    AppendArc(outline, x0, y1, r, 0.5f * PI, PI, segments);
+    FillOutline(outline, color);
 }
 
 }  // extern "C"

@@ -8,6 +8,12 @@
 // display itself; an unmanaged X window takes such requests as they are.
 // Either way SDL's logical size scales the picture (letterboxed when the
 // display's shape differs) and maps mouse coordinates back to game pixels.
+//
+// SDL's software renderer scales every single draw, and a scaled blended copy
+// is its slowest path. So there the frame is drawn at game size into a canvas
+// texture, and EndDrawing scales the whole picture onto the window in one
+// unblended copy. The bars around it are cleared when the output changes
+// size; nothing else draws there.
 #include "internal.h"
 #include "window_manager.h"
 
@@ -59,7 +65,60 @@ bool Leave(rlsdl::Window &w) {
     return true;
 }
 
+struct CanvasState {
+    int outputW = 0, outputH = 0;  // window size the bars were last cleared for
+};
+
+CanvasState &CS() {
+    static CanvasState state;
+    return state;
+}
+
+void MakeCanvas(rlsdl::Window &w) {
+    if (!w.software || w.canvas) return;
+    // In the window's own format the final copy is a plain stretch, SDL's
+    // fastest scaled path; with any other format it converts every pixel.
+    w.canvas = SDL_CreateTexture(w.renderer, SDL_GetWindowPixelFormat(w.window), SDL_TEXTUREACCESS_TARGET,
+                                 w.width, w.height);
+    if (!w.canvas) {
+        rlsdl::Warn("WINDOW: no canvas for fullscreen, scaling each draw instead: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(w.canvas, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(w.canvas, SDL_ScaleModeNearest);
+    CS() = CanvasState{};
+    rlsdl::RestoreTarget();
+}
+
 }  // namespace
+
+namespace rlsdl {
+
+void DropCanvas() {
+    Window &w = Win();
+    if (!w.canvas) return;
+    SDL_DestroyTexture(w.canvas);
+    w.canvas = nullptr;
+    RestoreTarget();
+}
+
+void PresentCanvas() {
+    Window &w = Win();
+    if (!w.canvas) return;
+    SDL_SetRenderTarget(w.renderer, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+    if (outW != CS().outputW || outH != CS().outputH) {
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        CS().outputW = outW, CS().outputH = outH;
+    }
+    SDL_RenderCopy(w.renderer, w.canvas, nullptr, nullptr);
+    // The next frame draws into the canvas again (CaptureFrame and present
+    // see the window meanwhile).
+}
+
+}  // namespace rlsdl
 
 extern "C" {
 
@@ -72,6 +131,11 @@ void ToggleFullscreen(void) {
         return;
     }
     w.fullscreen = !w.fullscreen;
+    if (w.fullscreen) {
+        MakeCanvas(w);
+    } else {
+        rlsdl::DropCanvas();
+    }
 }
 
 }  // extern "C"

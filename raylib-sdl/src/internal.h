@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <raylib.h>
 
+#include <functional>
 #include <vector>
 
 namespace rlsdl {
@@ -17,7 +18,10 @@ namespace rlsdl {
 // Window and renderer ---------------------------------------------------------
 struct Window {
     SDL_Window *window = nullptr;      // null until InitWindow succeeds
-    SDL_Renderer *renderer = nullptr;  // OpenGL-backed SDL renderer
+    SDL_Renderer *renderer = nullptr;  // SDL's software renderer unless SDL_RENDER_DRIVER says otherwise
+    bool composedBlends = false;       // the renderer takes SDL_ComposeCustomBlendMode modes (GL does)
+    bool software = false;             // SDL's software renderer
+    SDL_Texture *canvas = nullptr;     // software renderer, fullscreen: the picture before scaling
     int width = 0;                     // game pixels, as asked of InitWindow
     int height = 0;
     bool closeRequested = false;  // close button, exit key or SIGINT
@@ -28,7 +32,7 @@ struct Window {
 Window &Win();                    // the one window
 bool Ready();                     // window and renderer are usable
 void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
-void PinGraphicsDrivers();        // ASan builds: keep the GL driver loaded to exit (see sanitizer_pins.cpp)
+void PinGraphicsDrivers();        // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
 void InputNewFrame();                       // previous <- current, empty the key queue
@@ -49,11 +53,28 @@ void ClockStart();     // GetTime() counts from here
 void ClockEndFrame();  // wait out the frame (real clock) or step it (manual clock)
 
 // Drawing state ---------------------------------------------------------------
-SDL_BlendMode AlphaBlend();                 // raylib's alpha mode, colour and alpha alike
-SDL_BlendMode BlendFor(bool opaqueSource);  // blend for a draw in the current mode
-void ResetDrawState();                      // alpha mode, window target
+struct Blend {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // what SDL blends with, when !byLayer
+    bool byLayer = false;                     // SDL cannot give raylib's pixels: ComposeByLayer
+};
+SDL_BlendMode AlphaBlend();         // raylib's alpha mode, colour and alpha alike (composed)
+Blend BlendFor(bool opaqueSource);  // blend for a draw in the current mode on the current target
+int CurrentBlendMode();             // BLEND_ALPHA or BLEND_SUBTRACT_COLORS
+void ResetDrawState();              // alpha mode, window target
+void ProbeBlends();                 // after the renderer opens: does it take composed modes?
+
+// Blending done by the layer (compose.cpp) --------------------------------------
+// `draw` issues its SDL calls unblended; they land in a scratch target and are
+// blended from there into the current target within `box`, in the current mode.
+// shapeAlpha >= 0: a solid shape drawn opaque, whose real alpha this is.
+void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &draw);
+void ReleaseComposeScratch();  // before the renderer goes away
 
 // Textures --------------------------------------------------------------------
+// Texels are kept as 32-bit ARGB, the window's own order on common displays:
+// SDL's software renderer then blends and copies them without reordering
+// bytes (RGBA byte order costs it a swizzle per pixel). GL takes either.
+constexpr Uint32 kTexelFormat = SDL_PIXELFORMAT_ARGB8888;
 struct TextureEntry {
     SDL_Texture *texture = nullptr;  // null = unloaded
     int width = 0;
@@ -64,7 +85,13 @@ struct TextureEntry {
 TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
 void UnloadAllTextures();                    // before the renderer goes away
 void SetTargetTexture(SDL_Texture *target);  // null = the window
-SDL_Texture *CurrentTarget();
+SDL_Texture *CurrentTarget();                // null = the window
+SDL_Texture *DrawingSurface();               // what SDL draws into: the target, else the canvas, else null
+void RestoreTarget();                        // SDL's target back to DrawingSurface() after a detour
+
+// Fullscreen (fullscreen.cpp) --------------------------------------------------
+void PresentCanvas();  // EndDrawing: the canvas, when there is one, scaled onto the window
+void DropCanvas();     // before the renderer goes away
 
 // Frame capture ---------------------------------------------------------------
 void CaptureFrame();   // read the window back before it is presented, when enabled

@@ -5,7 +5,8 @@
 // show up as code in an unknown module that no suppression can name (and the
 // driver's globals, which still point at most of them, are no longer scanned).
 // Pinning each loaded DRI driver keeps it mapped until the process ends. In
-// other builds this file compiles to an empty function.
+// other builds this file compiles to an empty function, and on SDL's software
+// renderer (the default) no driver is loaded, so there is nothing to pin.
 #include "internal.h"
 
 #if defined(__has_feature)

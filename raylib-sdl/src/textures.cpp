@@ -1,5 +1,8 @@
 // textures.cpp -- the texture table, render textures, reading textures back and DrawTexture*.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -50,10 +53,9 @@ void FlipRows(unsigned char *rgba, int width, int height) {
 unsigned char *ReadTarget(SDL_Texture *source, int width, int height) {
     auto *pixels = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(width) * height * 4));
     if (!pixels) return nullptr;
-    SDL_Texture *previous = rlsdl::CurrentTarget();
     SDL_SetRenderTarget(R(), source);
     int rc = SDL_RenderReadPixels(R(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
-    SDL_SetRenderTarget(R(), previous);
+    rlsdl::RestoreTarget();
     if (rc != 0) {
         std::free(pixels);
         return nullptr;
@@ -64,9 +66,8 @@ unsigned char *ReadTarget(SDL_Texture *source, int width, int height) {
 // A static texture is copied unblended into a scratch target and read from there.
 unsigned char *ReadStatic(const TextureEntry &entry) {
     SDL_Texture *scratch =
-        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
     if (!scratch) return nullptr;
-    SDL_Texture *previous = rlsdl::CurrentTarget();
     SDL_SetRenderTarget(R(), scratch);
     SDL_BlendMode blend;
     Uint8 r, g, b, a;
@@ -80,7 +81,7 @@ unsigned char *ReadStatic(const TextureEntry &entry) {
     SDL_SetTextureBlendMode(entry.texture, blend);
     SDL_SetTextureColorMod(entry.texture, r, g, b);
     SDL_SetTextureAlphaMod(entry.texture, a);
-    SDL_SetRenderTarget(R(), previous);
+    rlsdl::RestoreTarget();
     unsigned char *pixels = ReadTarget(scratch, entry.width, entry.height);
     SDL_DestroyTexture(scratch);
     return pixels;
@@ -89,6 +90,22 @@ unsigned char *ReadStatic(const TextureEntry &entry) {
 void SetTint(SDL_Texture *texture, Color tint) {
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
+// The whole pixels a copy to `dst`, turned by `rotation` degrees about
+// dst's corner + origin, can touch.
+SDL_Rect CoveredBox(const SDL_FRect &dst, Vector2 origin, float rotation) {
+    float px = dst.x + origin.x, py = dst.y + origin.y;
+    float c = std::cos(rotation * DEG2RAD), s = std::sin(rotation * DEG2RAD);
+    float left = px, right = px, top = py, bottom = py;
+    for (auto [x, y] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
+                        {dst.x + dst.w, dst.y + dst.h}}) {
+        float rx = px + (x - px) * c - (y - py) * s, ry = py + (x - px) * s + (y - py) * c;
+        left = std::min(left, rx), right = std::max(right, rx);
+        top = std::min(top, ry), bottom = std::max(bottom, ry);
+    }
+    int x0 = (int)std::floor(left), y0 = (int)std::floor(top);
+    return SDL_Rect{x0, y0, (int)std::ceil(right) - x0 + 1, (int)std::ceil(bottom) - y0 + 1};
 }
 
 }  // namespace
@@ -106,6 +123,8 @@ void UnloadAllTextures() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry = TextureEntry{};
     }
+    ReleaseComposeScratch();
+    DropCanvas();
     SetTargetTexture(nullptr);
 }
 
@@ -125,15 +144,17 @@ Texture2D LoadTextureFromImage(Image image) {
         return Texture2D{};
     }
     SDL_Texture *texture =
-        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
         rlsdl::Warn("TEXTURE: could not create a %d x %d texture: %s", image.width, image.height,
                     SDL_GetError());
         std::free(rgba);
         return Texture2D{};
     }
-    SDL_UpdateTexture(texture, nullptr, rgba, image.width * 4);
     bool opaque = AllOpaque(rgba, image.width * image.height);
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, rgba, image.width * 4,
+                      rlsdl::kTexelFormat, rgba, image.width * 4);
+    SDL_UpdateTexture(texture, nullptr, rgba, image.width * 4);
     std::free(rgba);
     return Register(texture, image.width, image.height, false, opaque);
 }
@@ -161,7 +182,7 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
         return RenderTexture2D{};
     }
     SDL_Texture *texture =
-        SDL_CreateTexture(R(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         rlsdl::Warn("TEXTURE: could not create a %d x %d render texture: %s", width, height, SDL_GetError());
         return RenderTexture2D{};
@@ -170,7 +191,7 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     SDL_SetRenderTarget(R(), texture);
     SDL_SetRenderDrawColor(R(), 0, 0, 0, 0);
     SDL_RenderClear(R());
-    SDL_SetRenderTarget(R(), rlsdl::CurrentTarget());
+    rlsdl::RestoreTarget();
     Texture2D colour = Register(texture, width, height, true, false);
     return RenderTexture2D{colour.id, colour, Texture2D{}};
 }
@@ -209,14 +230,23 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     SDL_Rect src{(int)source.x, (int)source.y, (int)source.width, (int)source.height};
     SDL_FRect dst{dest.x - origin.x, dest.y - origin.y, dest.width, dest.height};
     SetTint(entry->texture, tint);
-    SDL_SetTextureBlendMode(entry->texture, rlsdl::BlendFor(entry->opaque && tint.a == 255));
-    if (rotation == 0.0f && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(R(), entry->texture, &src, &dst);
+    rlsdl::Blend blend = rlsdl::BlendFor(entry->opaque && tint.a == 255);
+    auto copy = [&] {
+        if (rotation == 0.0f && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(R(), entry->texture, &src, &dst);
+            return;
+        }
+        SDL_FPoint centre{origin.x, origin.y};
+        SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre,
+                          static_cast<SDL_RendererFlip>(flip));
+    };
+    if (!blend.byLayer) {
+        SDL_SetTextureBlendMode(entry->texture, blend.mode);
+        copy();
         return;
     }
-    SDL_FPoint centre{origin.x, origin.y};
-    SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
+    rlsdl::ComposeByLayer(CoveredBox(dst, origin, rotation), -1, copy);
 }
 
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {

@@ -31,20 +31,34 @@ using namespace rlsdl;
 
 namespace {
 
-// The GL back end is the one tested under Xvfb; batching has to be asked for
-// explicitly once a driver is named, and it is what keeps sprite frames cheap.
+// SDL's software renderer by default: on machines without a GPU it costs a
+// fraction of any GL driver in time and memory, and it needs no GL at all.
+// Without framebuffer acceleration off, SDL would back the window surface
+// with a GL renderer of its own and load the driver anyway. SDL's own
+// SDL_RENDER_DRIVER (e.g. "opengl") still picks another renderer: a hint set
+// here never overrides the environment. Batching must be asked for once a
+// driver is named.
 void SetRendererHints() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+// A GL renderer wants a GL window from the start (SDL would otherwise
+// recreate the window for it); the software one must not have one.
+Uint32 WindowFlags() {
+    const char *driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool gl = driver && SDL_strncasecmp(driver, "opengl", 6) == 0;
+    return SDL_WINDOW_SHOWN | (gl ? SDL_WINDOW_OPENGL : 0);
 }
 
 bool OpenWindow(int width, int height, const char *title) {
     Window &w = Win();
     w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                height, WindowFlags());
     if (!w.window) return false;
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!w.renderer) {
         SDL_DestroyWindow(w.window);
         w.window = nullptr;
@@ -86,6 +100,9 @@ void InitWindow(int width, int height, const char *title) {
     }
     PinGraphicsDrivers();
     ResetDrawState();
+    ProbeBlends();
+    SDL_RendererInfo info;
+    w.software = SDL_GetRendererInfo(w.renderer, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
     InputReset();
     GamepadsStart();
     ClockStart();
@@ -133,8 +150,10 @@ void BeginDrawing(void) {}
 void EndDrawing(void) {
     if (!Ready()) return;
     if (CurrentTarget() != nullptr) SetTargetTexture(nullptr);
+    PresentCanvas();
     CaptureFrame();
     SDL_RenderPresent(Win().renderer);
+    RestoreTarget();  // back to the canvas, if the window has one
     ClockEndFrame();
     PollEvents();
 }
