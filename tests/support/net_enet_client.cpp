@@ -62,6 +62,9 @@ bool NetEnetClient::Send(const unsigned char *data, size_t bytes, int times, boo
         ENET_PACKET_FLAG_NO_ALLOCATE | (reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
     ENetPacket *packet = enet_packet_create(data, bytes, flags);
     if (packet == nullptr) return false;
+    // ENet frees a packet once the last queued copy has gone out; our own
+    // reference keeps it alive until the last send has been queued.
+    ++packet->referenceCount;
     bool sent = true;
     for (int i = 0; i < times && sent; ++i) {
         sent = enet_peer_send(peer, 0, packet) == 0;
@@ -71,7 +74,7 @@ bool NetEnetClient::Send(const unsigned char *data, size_t bytes, int times, boo
         }
     }
     enet_host_flush(host);
-    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    if (--packet->referenceCount == 0) enet_packet_destroy(packet);
     return sent;
 }
 
