@@ -29,6 +29,12 @@ using Clock = std::chrono::steady_clock;
 const char *const kJoined = "Player connected!";
 const char *const kJoinsMuted = "Players keep joining: further joins this minute are not logged.";
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 class HostilePeers : public NetServiceTest {
@@ -77,7 +83,12 @@ TEST_F(HostilePeers, FloodLeavesMemoryAndFramesAlone) {
     EXPECT_GT(flood.JunkSent(), 0);
     EXPECT_TRUE(flood.Joined()) << "the flooding peer never got in";
     EXPECT_GT(frames, 0);
-    EXPECT_LT(peakAfter - peakBefore, 8 * 1024) << "peak memory grew by " << peakAfter - peakBefore << " kB";
+    // A sanitizer's shadow memory and allocator inflate every reading (the
+    // flooding client's own bookkeeping grew to 10 MB under ThreadSanitizer):
+    // memory is judged in the plain build only.
+    if (!kSanitized) {
+        EXPECT_LT(peakAfter - peakBefore, 8 * 1024) << "peak memory grew by " << peakAfter - peakBefore << " kB";
+    }
     EXPECT_LT(Seconds(longestAsk), 5.0) << "GetAuthority waited behind the flood";
     EXPECT_LT(cpu / wall, 0.75) << "the network thread used " << 100 * cpu / wall << "% of a core over "
                                 << wall << " s";
