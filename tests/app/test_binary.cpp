@@ -24,6 +24,7 @@ int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr) {
     std::string window = WaitForWindow("Vexmora!", kProgressCeilingSeconds, &game);
     EXPECT_NE(window, "") << "no window appeared (the game " << (game.Running() ? "still runs" : "ended") << ")";
     int status = -1;
+    if (window.empty()) return game.WaitExit(0, &status) ? status : -1;  // nothing to press Escape in
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kProgressCeilingSeconds);
     while (!game.WaitExit(0.5, &status) && std::chrono::steady_clock::now() < deadline) {
         RunCommand("xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1");
