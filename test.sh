@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # test.sh -- install what is missing, build, and run every test under a
-# virtual X display; then again with AddressSanitizer + UBSan, and the
-# network tests once more under ThreadSanitizer.
+# virtual X display; then again with AddressSanitizer + UBSan (LeakSanitizer
+# included) and a whole scripted game under LeakSanitizer; then every test
+# once more under ThreadSanitizer; then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Every stage must run: a stage script that went missing or lost its run bit
+# fails the suite here, before the long builds, rather than being skipped.
+STAGES=(scripts/deps.sh scripts/leakcheck.sh scripts/fuzz.sh)
+for stage in "${STAGES[@]}"; do
+  if [ ! -f "$stage" ] || [ ! -x "$stage" ]; then
+    echo "=== FAILED: $stage is missing or not executable (git update-index --chmod=+x $stage)" >&2
+    exit 1
+  fi
+done
+# VEXMORA_CHECK_STAGES_ONLY=1: only the check above (tests/scripts tries it).
+[ "${VEXMORA_CHECK_STAGES_ONLY:-}" != 1 ] || exit 0
+
 source scripts/deps.sh
 
 ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
@@ -28,8 +42,10 @@ run_suite release
 # name system libraries only (D-Bus, Mesa), never our own code.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_suite asan
-TSAN_OPTIONS=halt_on_error=1 run_suite tsan
-if [ -x scripts/fuzz.sh ]; then
-  scripts/fuzz.sh
-fi
+echo "=== asan: one whole game under LeakSanitizer"
+VEXMORA_ASAN_BINARY=build/asan/src/vexmora scripts/leakcheck.sh
+# The suppressions name system libraries only (tests/tsan.supp says which).
+TSAN_OPTIONS=halt_on_error=1:suppressions=$PWD/tests/tsan.supp run_suite tsan
+echo "=== fuzz"
+scripts/fuzz.sh
 echo "=== all tests passed"

@@ -1,7 +1,8 @@
 // bench_net.cpp -- what the network thread costs while nothing happens, how
 // long the main thread waits to open and close the versus host while that
 // thread services it, how soon the thread ends on `quitting`, and a burst of
-// loopback joins against the one-peer host while the main thread keeps frames.
+// loopback joins against the one-peer host while the main thread keeps frames,
+// and a hostile flood of the open host (memory and network thread CPU).
 //
 // The service logs like the game does: its lines go to vexmora_log.txt in the
 // working directory (opened before main runs) and to stdout, which this
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "measure.h"
 #include "net/Networking.h"
+#include "net_enet_client.h"
 
 namespace {
 
@@ -186,6 +189,51 @@ void BM_JoinBurstWhileHosting(benchmark::State &state) {
     state.counters["authority_max_us"] = longestAskUs;
 }
 BENCHMARK(BM_JoinBurstWhileHosting)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The open host under the tests' flood (20 000 junk datagrams of 1200 bytes,
+// a client sending two 16 MiB packets and 4 000 reliable 900-byte ones) while
+// the main thread keeps 60 frames per second asking GetAuthority. Counters:
+// resident and peak memory before and after (kB; the flood's own payload is
+// allocated before the first reading), the network thread's CPU as a share
+// of one core over the flood, the longest GetAuthority, the flood's length.
+void BM_FloodWhileHosting(benchmark::State &state) {
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    Networking &net = Networking::getInstance();
+    for (auto _ : state) {
+        net.Host();
+        NetworkThread thread;
+        NetFlood flood;
+        const long rssBefore = StatusKilobytes("VmRSS:"), peakBefore = StatusKilobytes("VmHWM:");
+        const double cpuBefore = thread.CpuSeconds();
+        const Clock::time_point start = Clock::now();
+        std::atomic<bool> finished{false};
+        std::thread flooder([&] {
+            flood.Run(Networking::kPort);
+            finished = true;
+        });
+        double longestAskUs = 0;
+        while (!finished) {
+            const Clock::time_point asking = Clock::now();
+            benchmark::DoNotOptimize(net.GetAuthority());
+            longestAskUs = std::max(longestAskUs, Seconds(Clock::now() - asking) * 1e6);
+            std::this_thread::sleep_for(kFrame);
+        }
+        flooder.join();
+        const double wall = Seconds(Clock::now() - start);
+        const double cpu = thread.CpuSeconds() - cpuBefore;
+        state.counters["rss_before_kb"] = rssBefore;
+        state.counters["rss_after_kb"] = StatusKilobytes("VmRSS:");
+        state.counters["peak_before_kb"] = peakBefore;
+        state.counters["peak_after_kb"] = StatusKilobytes("VmHWM:");
+        state.counters["thread_core_pct"] = 100.0 * cpu / wall;
+        state.counters["authority_max_us"] = longestAskUs;
+        state.counters["flood_s"] = wall;
+        state.counters["joined"] = flood.Joined() ? 1 : 0;
+        thread.Stop();
+        net.DestroyHost();
+    }
+}
+BENCHMARK(BM_FloodWhileHosting)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,15 +4,28 @@
 // The transfer has a connect time-out and a whole-transfer time-out: the
 // request runs on the main thread during the boot screen, and a silent or
 // stalled server would otherwise freeze the game for as long as libcurl waits.
+// The body is capped (an address is a few dozen bytes), so a server that
+// answers with megabytes, or never stops, costs a few KiB and an error.
+// Redirects stay on http and https and end after a few hops.
 #include "net/HTTP.h"
+
+#include <new>
 
 namespace {
 
 const char *const kFailureText = "CURL ERROR";
 
+// The body gathered so far. libcurl calls WriteCallback from C: an exception
+// must never leave it, so running out of memory also ends the transfer.
 size_t WriteCallback(char *data, size_t size, size_t count, void *target) {
+    std::string *body = static_cast<std::string *>(target);
     const size_t bytes = size * count;
-    static_cast<std::string *>(target)->append(data, bytes);
+    if (bytes > HTTP::kBodyLimit - body->size()) return 0;  // too long: libcurl fails the transfer
+    try {
+        body->append(data, bytes);
+    } catch (...) {
+        return 0;
+    }
     return bytes;
 }
 
@@ -24,6 +37,9 @@ std::string HTTP::GET(std::string url) {
     if (handle == nullptr) return kFailureText;
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kRedirectLimit);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteCallback);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &result);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);

@@ -8,10 +8,13 @@
 
 class HTTP {
 public:
-    std::string GET(std::string url);  // body of url, or "CURL ERROR" on any failure or time-out
+    std::string GET(std::string url);  // body of url (any status), or "CURL ERROR" on any failure,
+                                       // time-out, body past kBodyLimit or redirect past kRedirectLimit
 
     static constexpr long kConnectTimeoutMs = 3000;  // give up on a host that does not answer
     static constexpr long kTotalTimeoutMs = 5000;    // give up on a transfer that stalls
+    static constexpr size_t kBodyLimit = 4096;       // longest body taken; an address is a few dozen bytes
+    static constexpr long kRedirectLimit = 5;        // redirects followed (http and https only)
 
 private:
     CURL *handle = nullptr;  // the transfer under way; cleaned up by GET itself

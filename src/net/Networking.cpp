@@ -30,10 +30,23 @@ constexpr auto kPollNap = std::chrono::milliseconds(5);         // pause between
 constexpr auto kThreadNap = std::chrono::milliseconds(10);      // pause between two Frames
 constexpr enet_uint32 kConnectWaitMs = 3000;
 constexpr size_t kLoggedBodyLimit = 64;  // an address is far shorter; the rest is not worth a log line
+constexpr auto kJoinLogPeriod = std::chrono::minutes(1);
 
 void SetTickRate(float rate) {
     net_ticrate = rate;
     logger.Log("Using Network TickRate of " + std::to_string(rate));
+}
+
+// ENet rejects a packet larger than maximumPacketSize at its first fragment,
+// before it allocates anything, and stops queueing a peer's packets once
+// maximumWaitingData bytes wait: a peer sending large or many packets costs
+// us a few KiB, not ENet's default 32 MiB per peer.
+ENetHost *CreateLobbyHost(const ENetAddress *address, size_t channels) {
+    ENetHost *host = enet_host_create(address, 1, channels, 0, 0);
+    if (host == nullptr) return nullptr;
+    host->maximumPacketSize = Networking::kPacketLimit;
+    host->maximumWaitingData = Networking::kWaitingDataLimit;
+    return host;
 }
 
 }  // namespace
@@ -121,7 +134,7 @@ bool Networking::OpenServerHost() {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = kPort;
-    enethost = enet_host_create(&address, 1, 1, 0, 0);
+    enethost = CreateLobbyHost(&address, 1);
     if (enethost == nullptr) return false;
     authority = true;
     return true;
@@ -141,22 +154,46 @@ void Networking::DestroyHost() {
     SetTickRate(33.0f);
 }
 
-// Drains every ready event and returns once the host has been quiet for a
-// second, when there is no host (any more), on a service failure, or when
-// the run is quitting.
+// Drains ready events and returns once the host has been quiet for a
+// second, after kEventsPerFrame events (so a peer that never stops sending
+// gets the thread's 10 ms nap between Frames, not a spinning core), when
+// there is no host (any more), on a service failure, or when the run is
+// quitting. A silent peer is dropped by ENet itself after its time-out, which
+// only needs the host to be serviced.
 void Networking::Frame() {
     Clock::time_point lastEvent = Clock::now();
+    int events = 0;
     while (!quitting) {
         bool connected = false;
         const int served = ServiceOnce(&connected);
         if (served < 0) return;
-        if (connected) logger.Log("Player connected!");
+        if (connected) LogJoin();
         if (served > 0) {
+            if (++events >= kEventsPerFrame) return;
             lastEvent = Clock::now();
             continue;
         }
         if (Clock::now() - lastEvent >= kQuietPeriod) return;
         std::this_thread::sleep_for(kPollNap);
+    }
+}
+
+// A peer that joins and leaves in a loop would otherwise add a line per
+// join for as long as it likes. The first joins of each minute are logged;
+// past that one note says that joins go unlogged until the minute is over.
+void Networking::LogJoin() {
+    const Clock::time_point now = Clock::now();
+    if (now - joinminute >= kJoinLogPeriod) {
+        joinminute = now;
+        joinslogged = 0;
+        joinsmuted = false;
+    }
+    if (joinslogged < kJoinsLoggedPerMinute) {
+        ++joinslogged;
+        logger.Log("Player connected!");
+    } else if (!joinsmuted) {
+        joinsmuted = true;
+        logger.Log("Players keep joining: further joins this minute are not logged.");
     }
 }
 
@@ -185,7 +222,7 @@ bool Networking::Connect(std::string address) {
     std::lock_guard<std::mutex> guard(hostlock);
     if (enethost != nullptr) return false;  // never replace an open host
     SetTickRate(10.0f);
-    enethost = enet_host_create(nullptr, 1, 2, 0, 0);
+    enethost = CreateLobbyHost(nullptr, 2);
     if (enethost == nullptr) return false;
     ENetAddress server{};
     server.port = kPort;

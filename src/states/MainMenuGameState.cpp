@@ -17,6 +17,7 @@
 namespace {
 
 constexpr Color kDimmed = {100, 100, 100, 255};
+constexpr Color kWarning = {230, 41, 55, 255};  // red: the lobby cannot work
 constexpr float kButtonSize = 50.0f;
 constexpr float kQuietVolume = 0.3f;
 constexpr float kFullVolume = 1.0f;
@@ -105,9 +106,18 @@ void MainMenuGameState::ConnectAction() {
 }
 
 void MainMenuGameState::CreateGameAction() {
-    // A service that did not come up at boot gets another try on every visit.
+    // A service that did not come up at boot gets another try on every visit
+    // (its start-up lines in the log say what failed). But only the boot
+    // starts the network thread, and a host that no thread services would
+    // hold port 1945 and never let a player in: without the service the lobby
+    // opens no host and says so, rather than wait for nobody.
     if (!networking) Networking::getInstance().Init();
-    Networking::getInstance().Host();
+    servicedown = !networking;
+    if (servicedown) {
+        logger.Log("Cannot host a versus game: the network service did not start.");
+    } else {
+        Networking::getInstance().Host();
+    }
     page = kLobby;
 }
 
@@ -116,7 +126,11 @@ void MainMenuGameState::Lobby() {
     DrawText("Press [M] to return to the main menu", 10, 10, 20, WHITE);
     GUI::WavyLabelCenter(100, "Лобби");
     DrawText("Gamemode: Versus", 250, 280, 20, WHITE);
-    if (Networking::getInstance().GetAuthority()) DrawText("Waiting for player...", 250, 300, 20, WHITE);
+    if (servicedown) {
+        DrawText("Network unavailable: see the log", 250, 300, 20, kWarning);
+    } else if (Networking::getInstance().GetAuthority()) {
+        DrawText("Waiting for player...", 250, 300, 20, WHITE);
+    }
     if (IsKeyPressed(KEY_M) || GUI::ButtonCenter(470, kButtonSize, "Вернуться в меню")) {
         page = kMain;
         Networking::getInstance().DestroyHost();

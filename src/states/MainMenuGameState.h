@@ -20,6 +20,8 @@ public:
     bool startgame = false;       // switch to the game at the next frame
 
 private:
+    bool servicedown = false;  // the lobby found no network service: it shows that, not "Waiting for player..."
+
     void MainPage();
     void MultiplayerPage();
     void ConnectAction();

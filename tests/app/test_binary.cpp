@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,16 @@ const char *kEndLog = "=========== End of Log ==============";
 const std::vector<std::string> kEnv = {"VEXMORA_ECHO_HOST=127.0.0.1:9", "SDL_AUDIODRIVER=dummy"};
 
 // Starts the game in the scratch directory, presses Escape until it ends.
+// Both waits end as soon as the game gets there; the ceilings only stop a
+// run that is stuck.
 int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr, bool closedStdout = false) {
     GameProcess game(dir.path(), kEnv, closedStdout);
-    std::string window = WaitForWindow("Vexmora!", 20);
-    EXPECT_NE(window, "") << "no window appeared";
+    std::string window = WaitForWindow("Vexmora!", kProgressCeilingSeconds, &game);
+    EXPECT_NE(window, "") << "no window appeared (the game " << (game.Running() ? "still runs" : "ended") << ")";
     int status = -1;
-    for (int i = 0; i < 40 && !game.WaitExit(0.5, &status); ++i) {
+    if (window.empty()) return game.WaitExit(0, &status) ? status : -1;  // nothing to press Escape in
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kProgressCeilingSeconds);
+    while (!game.WaitExit(0.5, &status) && std::chrono::steady_clock::now() < deadline) {
         RunCommand("xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1");
     }
     if (out != nullptr) *out = game.Stdout();

@@ -47,8 +47,10 @@ TEST_F(NetConnect, FailuresReturnFalseAndKeepTheClientHost) {
         Clock::duration atLeast, below;
     };
     const Case cases[] = {
-        {"not-an-address", Clock::duration::zero(), std::chrono::milliseconds(1000)},
-        {"127.0.0.1", std::chrono::milliseconds(2900), std::chrono::milliseconds(6000)},  // nobody on 1945
+        // Returns before the connect wait could have run out: it never waited.
+        {"not-an-address", Clock::duration::zero(), std::chrono::milliseconds(2900)},
+        // Waits its 3 s for nobody on 1945, then gives up (the ceiling only stops a hang).
+        {"127.0.0.1", std::chrono::milliseconds(2900), std::chrono::seconds(60)},
     };
     for (const Case &c : cases) {
         bool connected = true;

@@ -1,6 +1,7 @@
 // test_http.cpp -- HTTP::GET against a loopback server in each of its modes:
 // the body comes back byte for byte, and every failure (nothing listening,
-// a cut-off body, a server that never answers) comes back as "CURL ERROR".
+// a cut-off body, a server that never answers, a body too long for an
+// address, a redirect too many or to another scheme) comes back as "CURL ERROR".
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "net/HTTP.h"
+#include "net/Networking.h"
 #include "net_http_server.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct ServedCase {
     Mode mode;
     std::string served;
     std::string expected;
+    int redirects = 1;
 };
 
 TEST_F(HttpGet, ReturnsWhatTheServerSends) {
@@ -39,12 +42,21 @@ TEST_F(HttpGet, ReturnsWhatTheServerSends) {
         {"404 body as is", Mode::NotFound, "no such page", "no such page"},
         {"empty 200", Mode::Empty, "", ""},
         {"cut off mid-body", Mode::PartialThenClose, "203.0", "CURL ERROR"},
+        {"body at the limit", Mode::Body, std::string(HTTP::kBodyLimit, 'x'), std::string(HTTP::kBodyLimit, 'x')},
+        {"body past the limit", Mode::Body, std::string(HTTP::kBodyLimit + 1, 'x'), "CURL ERROR"},
+        {"a megabyte body", Mode::Body, std::string(1 << 20, 'x'), "CURL ERROR"},
+        {"error page past the limit", Mode::NotFound, std::string(1 << 16, 'x'), "CURL ERROR"},
+        {"redirects up to the limit", Mode::Redirect, "198.51.100.3", "198.51.100.3", HTTP::kRedirectLimit},
+        {"one redirect too many", Mode::Redirect, "198.51.100.4", "CURL ERROR", HTTP::kRedirectLimit + 1},
     };
     for (const ServedCase &c : cases) {
-        NetHttpServer server(c.mode, c.served);
+        NetHttpServer server(c.mode, c.served, c.redirects);
         ASSERT_GT(server.Port(), 0) << c.name;
         HTTP http;
-        EXPECT_EQ(http.GET(server.Url("/ip")), c.expected) << c.name;
+        const std::string got = http.GET(server.Url("/ip"));
+        // Compared whole, printed short: a failing megabyte would flood the output.
+        EXPECT_TRUE(got == c.expected) << c.name << ": got \"" << LoggableBody(got) << "\", expected \""
+                                       << LoggableBody(c.expected) << "\"";
         EXPECT_GE(server.Requests(), 1) << c.name;
     }
 }
@@ -58,6 +70,24 @@ TEST_F(HttpGet, NothingListeningIsAnError) {
 TEST_F(HttpGet, MalformedUrlIsAnError) {
     HTTP http;
     EXPECT_EQ(http.GET("http://[not a host/ip"), "CURL ERROR");
+}
+
+// A redirect may only lead to http or https: the ftp address below is a
+// listening socket, which must never even see a connection.
+TEST_F(HttpGet, RedirectToAnotherSchemeIsNotFollowed) {
+    NetHttpServer target(Mode::Silent);
+    for (const std::string scheme : {"ftp", "telnet", "gopher", "dict"}) {
+        NetHttpServer server(Mode::RedirectTo, scheme + "://" + target.HostPort() + "/ip");
+        HTTP http;
+        EXPECT_EQ(http.GET(server.Url("/ip")), "CURL ERROR") << scheme;
+        EXPECT_EQ(server.Requests(), 1) << scheme;
+    }
+    EXPECT_EQ(target.Requests(), 0) << "a redirect left http";
+}
+
+TEST_F(HttpGet, OnlyHttpAndHttpsAreFetchedAtAll) {
+    HTTP http;
+    EXPECT_EQ(http.GET("file:///etc/hostname"), "CURL ERROR");
 }
 
 // Without a time-out this call would hang for as long as the server holds on.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "net/HTTP.h"
 #include "net/Networking.h"
 #include "net_capture.h"
 #include "net_http_server.h"
@@ -69,8 +70,9 @@ TEST_F(NetworkingInit, HostileBodiesStayOnePrintableLine) {
          "External IP: 1.2.3.4\\x0d\\x0aDestroyed Networking."},
         {"terminal escape and NUL", std::string("\x1b[2J\0x", 6), "External IP: \\x1b[2J\\x00x"},
         {"non-ASCII bytes", "\xc3\xa9\xff", "External IP: \\xc3\\xa9\\xff"},
-        {"very long", std::string(100000, 'A'),
-         "External IP: " + std::string(64, 'A') + "... (100000 bytes)"},
+        {"long", std::string(HTTP::kBodyLimit, 'A'),
+         "External IP: " + std::string(64, 'A') + "... (" + std::to_string(HTTP::kBodyLimit) + " bytes)"},
+        {"past the fetch's limit", std::string(100000, 'A'), "External IP: CURL ERROR"},
     };
     for (const Case &c : cases) {
         NetHttpServer server(NetHttpServer::Mode::Body, c.body);

@@ -26,6 +26,7 @@ using Lines = std::vector<std::string>;
 
 constexpr int kRounds = 50;
 const char *const kJoined = "Player connected!";
+const char *const kJoinsMuted = "Players keep joining: further joins this minute are not logged.";
 const Lines kRoundLines{"Using Network TickRate of 10.000000", "Created a Host, and became an authority.",
                         "Destroyed host.", "No longer an authority.", "Using Network TickRate of 33.000000"};
 
@@ -71,7 +72,7 @@ TEST_F(LobbyChurn, FiftyRoundsWhileAClientKeepsJoining) {
             for (const std::string &line : lines) {
                 if (line == kJoined) {
                     ++joinedLines;
-                } else {
+                } else if (line != kJoinsMuted) {
                     own.push_back(line);
                 }
             }

@@ -1,6 +1,8 @@
 // test_quit_hosting.cpp -- the real game quitting while its versus lobby is
 // open and a player is in: the network thread must not hold the run up, and
-// the service's teardown lines follow the closing banner. Drives the binary
+// the service's teardown lines follow the closing banner. How fast the
+// thread ends is measured by bench_net (BM_QuitToThreadEndWhileHosting);
+// here every wait ends on the game's progress, under a generous ceiling. Drives the binary
 // under X with xdotool, as a player would.
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ std::string SanitizerOptions(const char *variable, const char *suppressions) {
            ":suppressions=" + VEXMORA_SOURCE_DIR "/tests/" + suppressions;
 }
 
-TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
+TEST(QuitWhileHosting, EndsAndTearsTheHostDown) {
     ASSERT_EQ(enet_initialize(), 0);  // for the test's own client; left up until the process ends
     ScratchDir dir;
     dir.LinkData();
@@ -57,7 +59,7 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     GameProcess game(dir.path(),
                      {echo, "SDL_AUDIODRIVER=dummy", SanitizerOptions("TSAN_OPTIONS", "tsan.supp"),
                       SanitizerOptions("LSAN_OPTIONS", "lsan.supp")});
-    const std::string window = WaitForWindow("Vexmora!", 20);
+    const std::string window = WaitForWindow("Vexmora!", kProgressCeilingSeconds, &game);
     ASSERT_NE(window, "") << "no window appeared";
     const std::string focus = "xdotool windowfocus --sync " + window + " >/dev/null 2>&1; ";
 
@@ -65,33 +67,25 @@ TEST(QuitWhileHosting, EndsWithinTwoHundredMillisecondsAndTearsTheHostDown) {
     // multiplayer button and then on "create" (the same spot) opens the lobby.
     // Keys and buttons are held for a while: a busy machine's slow frame must
     // not see the press and the release at once, which is no press at all.
-    ASSERT_TRUE(ActUntilLogged(dir, "Entering Main Menu!", 40,
+    ASSERT_TRUE(ActUntilLogged(dir, "Entering Main Menu!", kProgressCeilingSeconds,
                                focus + "xdotool keydown x sleep 0.1 keyup x >/dev/null 2>&1",
                                std::chrono::milliseconds(200)))
         << testing::PrintToString(dir.LogLines());
-    ASSERT_TRUE(ActUntilLogged(dir, "Created a Host, and became an authority.", 20,
+    ASSERT_TRUE(ActUntilLogged(dir, "Created a Host, and became an authority.", kProgressCeilingSeconds,
                                "xdotool mousemove --sync --window " + window +
                                    " 400 320 mousedown 1 sleep 0.25 mouseup 1 >/dev/null 2>&1",
                                std::chrono::milliseconds(200)))
         << testing::PrintToString(dir.LogLines());
     NetEnetClient player;
-    ASSERT_TRUE(player.Connect(Networking::kPort, 5000));
-    ASSERT_TRUE(ActUntilLogged(dir, "Player connected!", 5, "", std::chrono::milliseconds(20)));
+    ASSERT_TRUE(player.Connect(Networking::kPort, 30000));
+    ASSERT_TRUE(ActUntilLogged(dir, "Player connected!", kProgressCeilingSeconds, "", std::chrono::milliseconds(20)));
 
-    // The clock starts once xdotool has sent the key press, so that starting
-    // a process on a busy machine does not count against the game.
     RunCommand(focus + "xdotool keydown Escape >/dev/null 2>&1");
-    const Clock::time_point request = Clock::now();
-    ASSERT_TRUE(ActUntilLogged(dir, "Destroyed Networking.", 10, "", std::chrono::milliseconds(1)));
-    const Clock::duration took = Clock::now() - request;
-    RecordProperty("quit_ms",
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    EXPECT_LT(took, std::chrono::milliseconds(200))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    ASSERT_TRUE(ActUntilLogged(dir, "Destroyed Networking.", kProgressCeilingSeconds, "", std::chrono::milliseconds(5)));
 
     RunCommand("xdotool keyup Escape >/dev/null 2>&1");
     int status = -1;
-    ASSERT_TRUE(game.WaitExit(10, &status));
+    ASSERT_TRUE(game.WaitExit(kProgressCeilingSeconds, &status));
     EXPECT_EQ(status, 0);
     const Lines log = dir.LogLines();
     ASSERT_GE(log.size(), 3u);

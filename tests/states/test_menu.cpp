@@ -342,13 +342,17 @@ TEST_F(MenuTest, OneFrameActionsDrawNothing) {
     EXPECT_TRUE(FrameShowsOnly(kMarker));
 }
 
-bool WhiteTextIn(int left, int top, int right, int bottom) {
+bool TextIn(Color colour, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            if (SameColour(TestFramePixel(x, y), Color{255, 255, 255, 255})) return true;
+            if (SameColour(TestFramePixel(x, y), colour)) return true;
         }
     }
     return false;
+}
+
+bool WhiteTextIn(int left, int top, int right, int bottom) {
+    return TextIn(Color{255, 255, 255, 255}, left, top, right, bottom);
 }
 
 TEST_F(MenuTest, LobbyShowsWaitingWhileItHosts) {
@@ -364,20 +368,33 @@ TEST_F(MenuTest, LobbyShowsWaitingWhileItHosts) {
     EXPECT_FALSE(Networking::getInstance().GetAuthority());
 }
 
-TEST_F(MenuTest, LobbyRetriesTheServiceWhenItIsDown) {
+// Without the service (and so without the network thread) no host could
+// ever let a player in: the lobby retries the service, opens no host, and
+// shows and logs why instead of "Waiting for player...".
+TEST_F(MenuTest, LobbyWithoutTheServiceSaysSoInsteadOfWaiting) {
     networking = false;
     LogMark mark;
     Enter();
     Frame(Input::kClickMultiplayer);
     Frame(Input::kClickCreate);
     Frame(Input::kNone);
+    Frame(Input::kNone);
     std::vector<std::string> lines = mark.Lines();
     auto service = std::find(lines.begin(), lines.end(), "Initialized Networking.");
-    auto host = std::find(lines.begin(), lines.end(), "Created a Host, and became an authority.");
+    auto refused =
+        std::find(lines.begin(), lines.end(), "Cannot host a versus game: the network service did not start.");
     EXPECT_NE(service, lines.end());
-    EXPECT_LT(service, host);
+    EXPECT_LT(service, refused);
+    EXPECT_NE(refused, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Created a Host, and became an authority."), 0);
+    EXPECT_FALSE(Networking::getInstance().GetAuthority());
     EXPECT_FALSE(networking);
     EXPECT_EQ(echo.Requests(), 1);
+    EXPECT_TRUE(WhiteTextIn(250, 280, 450, 295)) << "no \"Gamemode: Versus\"";
+    EXPECT_FALSE(WhiteTextIn(250, 300, 450, 315)) << "\"Waiting for player...\" without a service";
+    EXPECT_TRUE(TextIn(Color{230, 41, 55, 255}, 250, 300, 450, 315)) << "no word of the missing service";
+    Frame(Input::kM);
+    EXPECT_EQ(Menu()->page, 0);
 }
 
 TEST_F(MenuTest, EveryNewMenuStartsTheMusicFromTheBeginningAtFullVolume) {

@@ -108,9 +108,15 @@ int RunCommand(const std::string &command) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-std::string WaitForWindow(const std::string &title, double seconds) {
+bool GameProcess::Running() const {
+    if (child <= 0) return false;
+    siginfo_t info{};
+    return waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+std::string WaitForWindow(const std::string &title, double seconds, const GameProcess *game) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline && (game == nullptr || game->Running())) {
         FILE *pipe = popen(("xdotool search --name '^" + title + "$' 2>/dev/null").c_str(), "r");
         char line[64] = {0};
         bool found = pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr;

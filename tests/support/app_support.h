@@ -34,6 +34,7 @@ public:
     ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
     std::string Stdout() const;                  // everything it printed so far (after WaitExit)
+    bool Running() const;                        // started and not exited (does not reap it)
     int pid() const { return child; }
 
 private:
@@ -43,5 +44,12 @@ private:
 
 // Runs a shell command, returns its exit status (used for xdotool).
 int RunCommand(const std::string &command);
-// Waits for an X window titled `title` and returns its id, or "" after `seconds`.
-std::string WaitForWindow(const std::string &title, double seconds);
+// Waits for an X window titled `title` and returns its id, or "" after
+// `seconds` or, when `game` is given, as soon as that process has ended.
+std::string WaitForWindow(const std::string &title, double seconds, const GameProcess *game = nullptr);
+
+// Ceiling for a wait on the game's own progress (its window, a log line,
+// its exit): generous, because a sanitized build on a machine busy with
+// other work can be many times slower than usual. A wait ends as soon as
+// what it waits for happens; how fast that is belongs in bench/.
+constexpr double kProgressCeilingSeconds = 120;

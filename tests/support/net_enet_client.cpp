@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 NetEnetClient::NetEnetClient() { host = enet_host_create(nullptr, 1, 1, 0, 0); }
 
@@ -54,6 +56,39 @@ bool NetEnetClient::WaitFor(int eventType, int timeoutMs) {
     return false;
 }
 
+bool NetEnetClient::Send(const unsigned char *data, size_t bytes, int times, bool reliable) {
+    if (peer == nullptr) return false;
+    const enet_uint32 flags =
+        ENET_PACKET_FLAG_NO_ALLOCATE | (reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+    ENetPacket *packet = enet_packet_create(data, bytes, flags);
+    if (packet == nullptr) return false;
+    // ENet frees a packet once the last queued copy has gone out; our own
+    // reference keeps it alive until the last send has been queued.
+    ++packet->referenceCount;
+    bool sent = true;
+    for (int i = 0; i < times && sent; ++i) {
+        sent = enet_peer_send(peer, 0, packet) == 0;
+        ENetEvent event;
+        while (enet_host_service(host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+    }
+    enet_host_flush(host);
+    if (--packet->referenceCount == 0) enet_packet_destroy(packet);
+    return sent;
+}
+
+void NetEnetClient::Pump(int ms) {
+    if (host == nullptr) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ENetEvent event;
+        if (enet_host_service(host, &event, 5) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+        }
+    }
+}
+
 NetEnetServer::NetEnetServer(unsigned short port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
@@ -76,6 +111,37 @@ void NetEnetServer::Serve() {
         if (event.type == ENET_EVENT_TYPE_CONNECT) ++connects;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
+}
+
+int NetSendJunkDatagrams(unsigned short port, int count, size_t bytes) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    std::vector<unsigned char> junk(bytes);
+    int sent = 0;
+    for (int i = 0; i < count; ++i) {
+        for (size_t b = 0; b < junk.size(); ++b) junk[b] = static_cast<unsigned char>(i * 31 + b * 7);
+        if (sendto(fd, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr *>(&address), sizeof address) > 0) {
+            ++sent;
+        }
+    }
+    close(fd);
+    return sent;
+}
+
+NetFlood::NetFlood(NetFloodPlan plan) : plan(plan), payload(std::max(plan.hugeBytes, plan.smallBytes), 0x5a) {}
+
+void NetFlood::Run(unsigned short port) {
+    junkSent = NetSendJunkDatagrams(port, plan.junkDatagrams, plan.junkBytes);
+    NetEnetClient client;
+    joined = client.Connect(port, 5000);
+    if (!joined) return;
+    client.Send(payload.data(), plan.hugeBytes, plan.hugePackets, false);
+    client.Send(payload.data(), plan.smallBytes, plan.smallPackets, true);
+    client.Pump(500);  // let what was queued go out before the client drops the connection
 }
 
 NetUdpPortHolder::NetUdpPortHolder(unsigned short port) {

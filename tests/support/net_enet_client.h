@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
+#include <vector>
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -17,6 +19,12 @@ public:
 
     bool Connect(unsigned short port, int timeoutMs);  // true once the server accepted us
     bool Disconnect(int timeoutMs);  // graceful goodbye; true once the server acknowledged it
+    // Sends the `bytes` at `data` as one packet `times` over, servicing the
+    // client between sends; unreliable ones larger than a datagram go as
+    // unreliable fragments. `data` must outlive the client. False when not
+    // connected or ENet refused a send.
+    bool Send(const unsigned char *data, size_t bytes, int times, bool reliable);
+    void Pump(int ms);  // services the client for `ms`, events thrown away
 
     NetEnetClient(const NetEnetClient &) = delete;
     NetEnetClient &operator=(const NetEnetClient &) = delete;
@@ -47,6 +55,38 @@ private:
     std::atomic<bool> stopping{false};
     std::atomic<int> connects{0};
     std::thread worker;
+};
+
+// Junk at a UDP port on 127.0.0.1: `count` datagrams of `bytes` bytes that
+// are no ENet protocol. Returns the datagrams the socket took.
+int NetSendJunkDatagrams(unsigned short port, int count, size_t bytes);
+
+// What a hostile peer throws at an open host, the same in the tests and the
+// benchmark: junk datagrams, then a client that joins and sends packets far
+// past any lobby's size, then a stream of small reliable ones.
+struct NetFloodPlan {
+    int junkDatagrams = 20000;
+    size_t junkBytes = 1200;
+    int hugePackets = 2;
+    size_t hugeBytes = 16u << 20;
+    int smallPackets = 4000;
+    size_t smallBytes = 900;
+};
+class NetFlood {
+public:
+    // Everything the flood sends is allocated and written here, so that a
+    // reading of memory taken after construction sees only the host's side.
+    explicit NetFlood(NetFloodPlan plan = {});
+    void Run(unsigned short port);  // sends it all; takes a few seconds
+
+    int JunkSent() const { return junkSent; }  // datagrams the socket took
+    bool Joined() const { return joined; }     // the flooding client got in
+
+private:
+    NetFloodPlan plan;
+    std::vector<unsigned char> payload;
+    int junkSent = 0;
+    bool joined = false;
 };
 
 class NetUdpPortHolder {

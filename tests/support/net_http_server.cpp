@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -70,7 +71,8 @@ std::string Response(const std::string &status, const std::string &body, size_t 
 
 }  // namespace
 
-NetHttpServer::NetHttpServer(Mode mode, std::string body) : mode(mode), body(std::move(body)) {
+NetHttpServer::NetHttpServer(Mode mode, std::string body, int redirects)
+    : mode(mode), body(std::move(body)), redirects(redirects) {
     listener = ListenOnLoopback(&port);
     if (listener >= 0) worker = std::thread(&NetHttpServer::Serve, this);
 }
@@ -110,9 +112,14 @@ void NetHttpServer::Answer(int connection) {
 
 std::string NetHttpServer::ResponseFor(const std::string &path) const {
     switch (mode) {
-        case Mode::Redirect:
-            if (path != "/final") return Response("302 Found", "", 0, "Location: /final\r\n");
-            return Response("200 OK", body, body.size());
+        case Mode::Redirect: {
+            if (path == "/final") return Response("200 OK", body, body.size());
+            const int hop = path.rfind("/hop/", 0) == 0 ? std::atoi(path.c_str() + 5) : 0;
+            const std::string next = hop + 1 < redirects ? "/hop/" + std::to_string(hop + 1) : "/final";
+            return Response("302 Found", "", 0, "Location: " + next + "\r\n");
+        }
+        case Mode::RedirectTo:
+            return Response("302 Found", "", 0, "Location: " + body + "\r\n");
         case Mode::NotFound:
             return Response("404 Not Found", body, body.size());
         case Mode::Empty:

@@ -12,14 +12,15 @@ class NetHttpServer {
 public:
     enum class Mode {
         Body,              // 200 with `body`
-        Redirect,          // 302 from any path to "/final", which answers 200 with `body`
+        Redirect,          // `redirects` hops of 302 (via "/hop/<n>") to "/final", which answers 200 with `body`
+        RedirectTo,        // 302 from any path to the location `body`
         NotFound,          // 404 with `body`
         Empty,             // 200 with no body
         PartialThenClose,  // 200 announcing more bytes than `body`, sends `body`, then closes
         Silent,            // accepts the connection and never says anything
     };
 
-    explicit NetHttpServer(Mode mode, std::string body = "");
+    explicit NetHttpServer(Mode mode, std::string body = "", int redirects = 1);
     ~NetHttpServer();  // stops the thread, closes every socket
 
     int Port() const { return port; }
@@ -37,6 +38,7 @@ private:
 
     Mode mode;
     std::string body;
+    int redirects;
     int listener = -1;
     int port = 0;
     std::atomic<bool> stopping{false};

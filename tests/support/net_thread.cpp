@@ -1,6 +1,8 @@
 // net_thread.cpp -- the network thread started and stopped by a test.
 #include "net_thread.h"
 
+#include <pthread.h>
+
 #include "app/globals.h"
 #include "net/Networking.h"
 
@@ -8,7 +10,15 @@ NetRunningThread::NetRunningThread()
     : thread([this] {
           NetThread();
           ended = true;
-      }) {}
+      }) {
+    pthread_getcpuclockid(thread.native_handle(), &cpuclock);
+}
+
+double NetRunningThread::CpuSeconds() const {
+    timespec ts{};
+    clock_gettime(cpuclock, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
 
 NetRunningThread::~NetRunningThread() { Stop(std::chrono::seconds(10)); }
 

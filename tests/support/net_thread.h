@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 class NetRunningThread {
 public:
     NetRunningThread();   // starts NetThread()
@@ -16,6 +18,7 @@ public:
     // either way and lowers `quitting` again. True when it ended in time;
     // `took`, when given, receives the time from the flag to the end.
     bool Stop(std::chrono::steady_clock::duration limit, std::chrono::steady_clock::duration *took = nullptr);
+    double CpuSeconds() const;  // CPU time the thread has used so far
 
     NetRunningThread(const NetRunningThread &) = delete;
     NetRunningThread &operator=(const NetRunningThread &) = delete;
@@ -23,4 +26,5 @@ public:
 private:
     std::atomic<bool> ended{false};
     std::thread thread;
+    clockid_t cpuclock{};
 };
