@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 
-ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
+ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}" \
+  "${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}"
 
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
@@ -24,6 +25,19 @@ run_suite() {  # run_suite <preset> [ctest args...]
 }
 
 run_suite release
+
+# Windows: the cross build, its zip, and a playthrough of it under Wine.
+# The first run also builds the Windows libraries (cached in ~/.cache/vexmora).
+windows_stage() {
+  local start=$SECONDS
+  echo "=== windows: build the zip and play it under Wine"
+  if ! scripts/windows.sh || ! scripts/wine-play.sh; then
+    echo "=== windows: FAILED (the Windows build or its run under Wine)" >&2
+    return 1
+  fi
+  echo "=== windows: passed in $((SECONDS - start)) s"
+}
+windows_stage
 # Leak checking runs inside the ASan build (LeakSanitizer). The suppressions
 # name system libraries only (D-Bus, Mesa), never our own code.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -27,55 +27,17 @@
 #include "e2e_checks.h"
 #include "e2e_player.h"
 #include "e2e_shots.h"
+#include "e2e_steps.h"
 #include "net_enet_client.h"
 #include "screens_echo_server.h"
 
 namespace {
-
-// Every wait takes what it needs but never more than is left of one budget,
-// so a hung game fails the test instead of hanging it.
-class Budget {
-public:
-    explicit Budget(double seconds) : total(seconds) {}
-    double Left(double wanted) const {
-        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::max(0.0, std::min(wanted, total - used));
-    }
-
-private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    double total;
-};
-
-// One expected log line: the whole text, or only its start where the rest
-// depends on the build (date, library version, commit).
-struct LogLine {
-    std::string text;
-    bool prefix = false;
-};
 
 const LogLine kNewLog{"=========== New Log =============="};
 const LogLine kEndLog{"=========== End of Log =============="};
 const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
 const std::vector<LogLine> kDataCheck = {
     {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
-
-std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts) {
-    std::vector<LogLine> all;
-    for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// "" when the log is exactly the expected lines, else the first difference.
-std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected) {
-    for (size_t i = 0; i < std::max(log.size(), expected.size()); ++i) {
-        const std::string got = i < log.size() ? log[i] : "<end of log>";
-        const std::string want = i < expected.size() ? expected[i].text : "<end of log>";
-        const bool same = i < expected.size() && expected[i].prefix ? got.rfind(want, 0) == 0 : got == want;
-        if (!same) return "line " + std::to_string(i + 1) + ": got \"" + got + "\", want \"" + want + "\"";
-    }
-    return "";
-}
 
 std::string ReadAll(const std::string &file) {
     std::ifstream in(file, std::ios::binary);
@@ -113,30 +75,6 @@ struct EnetSession {
     }
     bool ok = false;
 };
-
-// The shot of one frame, which must pass `check`; kept as `name`.
-testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name) {
-    std::optional<Shot> shot = feed.Await(frame, 5);
-    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
-    KeepShot(*shot, name);
-    const std::string why = check(*shot);
-    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
-    return testing::AssertionSuccess();
-}
-
-// Waits for the first later shot that passes `check` and keeps it as `name`.
-testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
-                                 const std::string &name) {
-    std::string why;
-    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
-    if (!shot) {
-        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
-        return testing::AssertionFailure() << name << ": " << why;
-    }
-    KeepShot(*shot, name);
-    return testing::AssertionSuccess();
-}
 
 TEST(Playthrough, AWholeRunAsAPlayer) {
 #ifndef VEXMORA_TEST_HOOKS

@@ -46,7 +46,11 @@ std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(dir + "
 std::vector<std::string> ReadLines(const std::string &file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // A log written on Windows ends its lines with CR LF.
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -55,15 +59,21 @@ void WriteFile(const std::string &file, const std::string &content) {
     out << content;
 }
 
-GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv) {
+GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,
+                         const std::vector<std::string> &command) {
     outFile = workdir + "/.stdout";
+    std::vector<std::string> argv = command;
+    if (argv.empty()) argv = {VEXMORA_BINARY};
     child = fork();
     if (child == 0) {
         if (chdir(workdir.c_str()) != 0) _exit(127);
         FILE *out = freopen(outFile.c_str(), "w", stdout);
         if (out == nullptr) _exit(127);
         for (const std::string &kv : extraEnv) putenv(strdup(kv.c_str()));
-        execl(VEXMORA_BINARY, "vexmora", (char *)nullptr);
+        std::vector<char *> args;
+        for (const std::string &arg : argv) args.push_back(strdup(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
         _exit(127);
     }
 }

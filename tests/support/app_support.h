@@ -21,13 +21,16 @@ private:
     std::string previous;
 };
 
-std::vector<std::string> ReadLines(const std::string &file);
+std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
 void WriteFile(const std::string &file, const std::string &content);
 
-// A child process of the real game binary, started in `workdir`.
+// A child process of the real game binary, started in `workdir`; or of
+// `command` (program and arguments, looked up in PATH), such as the Windows
+// build under Wine.
 class GameProcess {
 public:
-    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {});
+    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {},
+                const std::vector<std::string> &command = {});
     ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
     std::string Stdout() const;                  // everything it printed so far (after WaitExit)

@@ -1,0 +1,49 @@
+// e2e_steps.cpp -- budget, screen waits and log comparison for playthroughs.
+#include "e2e_steps.h"
+
+#include <algorithm>
+#include <optional>
+
+double Budget::Used() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Budget::Left(double wanted) const { return std::max(0.0, std::min(wanted, total - Used())); }
+
+testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
+                                  const std::string &name, double seconds) {
+    std::optional<Shot> shot = feed.Await(frame, seconds);
+    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
+    KeepShot(*shot, name);
+    const std::string why = check(*shot);
+    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
+                                 const std::string &name) {
+    std::string why;
+    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
+    if (!shot) {
+        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
+        return testing::AssertionFailure() << name << ": " << why;
+    }
+    KeepShot(*shot, name);
+    return testing::AssertionSuccess();
+}
+
+std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts) {
+    std::vector<LogLine> all;
+    for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected) {
+    for (size_t i = 0; i < std::max(log.size(), expected.size()); ++i) {
+        const std::string got = i < log.size() ? log[i] : "<end of log>";
+        const std::string want = i < expected.size() ? expected[i].text : "<end of log>";
+        const bool same = i < expected.size() && expected[i].prefix ? got.rfind(want, 0) == 0 : got == want;
+        if (!same) return "line " + std::to_string(i + 1) + ": got \"" + got + "\", want \"" + want + "\"";
+    }
+    return "";
+}
