@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh -- install what is missing, build, and run every test under a
-# virtual X display; then again with AddressSanitizer + UBSan, and the
-# network tests once more under ThreadSanitizer.
+# virtual X display; build the Windows zip and play it under Wine; then the
+# tests again with AddressSanitizer + UBSan, and the network tests once more
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh

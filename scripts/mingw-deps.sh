@@ -173,6 +173,12 @@ Libs: -L\${libdir} -lenet -lws2_32 -lwinmm
 PC
 } > "$LOGS/enet.log" 2>&1 || { tail -30 "$LOGS/enet.log" >&2; exit 1; }
 
+# stb and nlohmann-json are headers: Debian's own, as the Linux build uses them.
+mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
+cp -R /usr/include/stb "$PREFIX/include/"
+cp -R /usr/include/nlohmann "$PREFIX/include/"
+cp -R /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+
 echo "SDL2 $SDL2_VERSION, ENet $ENET_VERSION, libxmp $XMP_VERSION, curl $CURL_VERSION" > "$PREFIX/VERSIONS"
 touch "$PREFIX/.complete"
 echo "$PREFIX"

@@ -13,13 +13,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,13 +34,6 @@ const LogLine kEndLog{"=========== End of Log =============="};
 const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
 const std::vector<LogLine> kDataCheck = {
     {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
-
-std::string ReadAll(const std::string &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 void CopyData(const ScratchDir &dir) {
     ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
@@ -108,11 +97,8 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
 
     // Credits, then a few taps of Space skip them.
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(10), "03-credits"));
-    for (int tap = 0; tap < 8 && !WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(0.3));
-         ++tap) {
-        player.Tap("space");
-    }
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(3)));
+    const PlayerRun run{feed, player, dir, budget, "09-"};
+    ASSERT_NO_FATAL_FAILURE(SkipCreditsToMenu(run));
 
     // Main menu: both buttons idle, then the second one under the mouse.
     player.MoveMouse(10, 590);
@@ -140,25 +126,14 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
         ASSERT_TRUE(WaitForLogLine(dir.path(), "Using Network TickRate of 33.000000", 1, budget.Left(10)));
     }
 
-    // Back on the main page, Enter starts a game; standing still loses it.
+    // Back on the main page, Enter starts a game; standing still loses it;
+    // the game-over button leads to a fresh menu; Escape ends the run.
     player.MoveMouse(10, 590);
     ASSERT_TRUE(SeeShot(
         feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10),
         "08-menu-back"));
-    player.Tap("Return");
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(10), "09-game"));
-    ASSERT_TRUE(SeeShot(
-        feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, budget.Left(40), "10-ending"));
-    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(25), "11-game-over"));
-    EXPECT_EQ(ReadAll(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
-
-    // The game-over button leads to a fresh menu; Escape ends the run.
-    player.Click(404, kBottomButtonRow);
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 2, budget.Left(10)));
-    player.Tap("Escape");
     int status = -1;
-    ASSERT_TRUE(game.WaitExit(budget.Left(10), &status)) << "Escape did not end the run";
+    ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
     EXPECT_EQ(status, 0);
 
     const std::vector<LogLine> expected = Join({

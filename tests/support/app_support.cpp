@@ -43,6 +43,13 @@ void ScratchDir::MakeEmptyData() const { mkdir((dir + "/data").c_str(), 0755); }
 
 std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(dir + "/vexmora_log.txt"); }
 
+std::string ReadAll(const std::string &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 std::vector<std::string> ReadLines(const std::string &file) {
     std::vector<std::string> lines;
     std::ifstream in(file);

@@ -23,6 +23,7 @@ private:
 
 std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
 void WriteFile(const std::string &file, const std::string &content);
+std::string ReadAll(const std::string &file);  // the bytes as they are; "" when unreadable
 
 // A child process of the real game binary, started in `workdir`; or of
 // `command` (program and arguments, looked up in PATH), such as the Windows

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "e2e_checks.h"
+
 double Budget::Used() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -46,4 +48,30 @@ std::string LogProblem(const std::vector<std::string> &log, const std::vector<Lo
         if (!same) return "line " + std::to_string(i + 1) + ": got \"" + got + "\", want \"" + want + "\"";
     }
     return "";
+}
+
+void SkipCreditsToMenu(const PlayerRun &run) {
+    for (int tap = 0;
+         tap < 12 && !WaitForLogLine(run.dir.path(), "Entering Main Menu!", 1, run.budget.Left(0.5)); ++tap) {
+        run.player.Tap("space");
+    }
+    ASSERT_TRUE(WaitForLogLine(run.dir.path(), "Entering Main Menu!", 1, run.budget.Left(5)));
+}
+
+void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProcess &game, int *status) {
+    run.player.Tap("Return");
+    ASSERT_TRUE(SeeShot(
+        run.feed, [&](const Shot &s) { return CheckGameplay(s, battlefield); }, run.budget.Left(20),
+        run.names + "game"));
+    ASSERT_TRUE(SeeShot(
+        run.feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, run.budget.Left(60),
+        run.names + "ending"));
+    ASSERT_TRUE(SeeShot(run.feed, CheckGameOver, run.budget.Left(40), run.names + "game-over"));
+    EXPECT_EQ(ReadAll(run.dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
+
+    run.player.Click(404, kBottomButtonRow);
+    ASSERT_TRUE(WaitForLogLine(run.dir.path(), "Entering Main Menu!", 2, run.budget.Left(20)));
+    run.player.Tap("Escape");
+    *status = -1;
+    ASSERT_TRUE(game.WaitExit(run.budget.Left(30), status)) << "Escape did not end the run";
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app_support.h"
+#include "e2e_player.h"
 #include "e2e_shots.h"
 
 // Every wait takes what it needs but never more than is left of one budget,
@@ -47,3 +49,22 @@ struct LogLine {
 std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts);
 // "" when the log is exactly the expected lines, else the first difference.
 std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected);
+
+// What the steps of one run share. `names` starts the names shots are kept as.
+struct PlayerRun {
+    const ShotFeed &feed;
+    const XPlayer &player;
+    const ScratchDir &dir;
+    const Budget &budget;
+    std::string names;
+};
+
+// On the credits: taps Space until the log says the main menu is entered.
+void SkipCreditsToMenu(const PlayerRun &run);
+// From the main menu with the mouse out of the way: Enter starts a game,
+// standing still loses it (the closing circle, then the game-over screen,
+// whose best score must be 0), the button there returns to the menu and
+// Escape ends the run, whose exit status lands in `status`. Shots are kept
+// as <names>game, <names>ending and <names>game-over. Call these two through
+// ASSERT_NO_FATAL_FAILURE.
+void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProcess &game, int *status);

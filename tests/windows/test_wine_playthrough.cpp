@@ -14,8 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,13 +35,6 @@ void Unpack(const ScratchDir &dir, bool withData) {
     if (!withData) {
         ASSERT_EQ(RunCommand("rm -rf '" + dir.path() + "/data'"), 0);
     }
-}
-
-std::string ReadAll(const std::string &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 // `wine vexmora.exe` from the folder; the screenshots go to shots/ there (a
@@ -75,6 +66,9 @@ TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
     ScreensEchoServer echo("203.0.113.7");  // points the game's echo host at itself
     ScratchDir dir;
     Unpack(dir, true);
+    // An old best score below anything a game ends with: the first game over
+    // must replace the file, which Windows does not let every rename do.
+    WriteFile(dir.path() + "/userdata.kdat", "{\"hiscore\":-3,\"name\":\"Old\"}");
     Shot menuPicture, fieldPicture;
     ASSERT_TRUE(menuPicture.Load(dir.path() + "/data/sprites/bg_menu.png"));
     ASSERT_TRUE(fieldPicture.Load(dir.path() + "/data/sprites/battlefield.png"));
@@ -91,28 +85,14 @@ TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
 
     ASSERT_TRUE(SeeShot(feed, CheckBootScreen, budget.Left(30), "wine-02-boot"));
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(30), "wine-03-credits"));
-    for (int tap = 0; tap < 12 && !WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(0.5));
-         ++tap) {
-        player.Tap("space");
-    }
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(5)));
+    const PlayerRun run{feed, player, dir, budget, "wine-05-"};
+    ASSERT_NO_FATAL_FAILURE(SkipCreditsToMenu(run));
     player.MoveMouse(10, 590);
     ASSERT_TRUE(SeeShot(
         feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(20), "wine-04-menu"));
 
-    player.Tap("Return");
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(20), "wine-05-game"));
-    ASSERT_TRUE(SeeShot(
-        feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, budget.Left(60), "wine-06-ending"));
-    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(40), "wine-07-game-over"));
-    EXPECT_EQ(ReadAll(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
-
-    player.Click(404, kBottomButtonRow);
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 2, budget.Left(20)));
-    player.Tap("Escape");
     int status = -1;
-    ASSERT_TRUE(game.WaitExit(budget.Left(30), &status)) << "Escape did not end the run";
+    ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
     EXPECT_EQ(status, 0);
     std::printf("[ figures  ] playthrough: %ld frames presented, %.1f s\n", feed.Latest(), budget.Used());
 
