@@ -19,7 +19,7 @@ VEXMORA_WINDOWS_PACKAGES=(
   libstb-dev nlohmann-json3-dev
 )
 # Playing the Windows build (scripts/wine-play.sh): Wine on a virtual display.
-VEXMORA_WINE_PACKAGES=(wine wine64 xvfb xauth xdotool unzip)
+VEXMORA_WINE_PACKAGES=(wine wine64 xvfb xauth xdotool)
 
 missing_packages() {
   local pkg

@@ -138,9 +138,17 @@ cmake_build() {  # cmake_build <name> <source dir> [cmake args...]
 cmake_build sdl2 "$(source_tree libsdl2 "$SDL2_VERSION")" \
   -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF
 
-# libxmp: a DLL.
-cmake_build libxmp "$(source_tree libxmp "$XMP_VERSION")" \
-  -DBUILD_SHARED=ON -DBUILD_STATIC=OFF -DLIBXMP_DOCS=OFF
+# libxmp: a DLL. Version 4.5 has no CMake project yet; its configure script
+# knows MinGW.
+XMP_SRC=$(source_tree libxmp "$XMP_VERSION")
+echo "mingw-deps: building libxmp (log: $LOGS/libxmp.log)" >&2
+(
+  cd "$XMP_SRC"
+  ./configure --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-static \
+    CC=x86_64-w64-mingw32-gcc-posix LDFLAGS="-static-libgcc"
+  make -j"$JOBS"
+  make install
+) > "$LOGS/libxmp.log" 2>&1 || { tail -30 "$LOGS/libxmp.log" >&2; exit 1; }
 
 # curl: HTTP (and HTTPS through Windows' own Schannel) only, no other library.
 cmake_build curl "$(source_tree curl "$CURL_VERSION")" \

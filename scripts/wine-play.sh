@@ -28,7 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-unzip -q "$ZIP" -d "$WORK"
+ZIP=$(realpath "$ZIP")
+(cd "$WORK" && cmake -E tar xf "$ZIP")
 export VEXMORA_WINDOWS_GAME=$WORK/vexmora
 # A 64-bit prefix; no Mono or Gecko installer prompts; Wine's own messages
 # silenced. Nothing here needs OpenGL: SDL draws with its software renderer.
