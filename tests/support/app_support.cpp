@@ -69,17 +69,21 @@ void WriteFile(const std::string &file, const std::string &content) {
 GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,
                          const std::vector<std::string> &command) {
     outFile = workdir + "/.stdout";
+    // Everything the child needs is allocated here: after fork() only the
+    // calling thread exists, and an allocator lock held by another thread
+    // at that moment would never be released.
     std::vector<std::string> argv = command;
     if (argv.empty()) argv = {VEXMORA_BINARY};
+    std::vector<char *> args;
+    for (std::string &arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    std::vector<std::string> env = extraEnv;
     child = fork();
     if (child == 0) {
         if (chdir(workdir.c_str()) != 0) _exit(127);
         FILE *out = freopen(outFile.c_str(), "w", stdout);
         if (out == nullptr) _exit(127);
-        for (const std::string &kv : extraEnv) putenv(strdup(kv.c_str()));
-        std::vector<char *> args;
-        for (const std::string &arg : argv) args.push_back(strdup(arg.c_str()));
-        args.push_back(nullptr);
+        for (std::string &kv : env) putenv(kv.data());
         execvp(args[0], args.data());
         _exit(127);
     }
