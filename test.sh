@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # test.sh -- install what is missing, build, and run every test under a
-# virtual X display; then again with AddressSanitizer + UBSan (LeakSanitizer
-# included) and a whole scripted game under LeakSanitizer; then every test
-# once more under ThreadSanitizer; then the fuzzers.
+# virtual X display; build the Windows zip and play it under Wine; then the
+# tests again with AddressSanitizer + UBSan (LeakSanitizer included) and a
+# whole scripted game under LeakSanitizer; then every test once more under
+# ThreadSanitizer; then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # Every stage must run: a stage script that went missing or lost its run bit
 # fails the suite here, before the long builds, rather than being skipped.
-STAGES=(scripts/deps.sh scripts/leakcheck.sh scripts/fuzz.sh)
+STAGES=(scripts/deps.sh scripts/leakcheck.sh scripts/fuzz.sh scripts/mingw-deps.sh scripts/windows.sh
+        scripts/wine-play.sh)
 for stage in "${STAGES[@]}"; do
   if [ ! -f "$stage" ] || [ ! -x "$stage" ]; then
     echo "=== FAILED: $stage is missing or not executable (git update-index --chmod=+x $stage)" >&2
@@ -20,7 +22,8 @@ done
 
 source scripts/deps.sh
 
-ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
+ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}" \
+  "${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}"
 
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
@@ -38,6 +41,19 @@ run_suite() {  # run_suite <preset> [ctest args...]
 }
 
 run_suite release
+
+# Windows: the cross build, its zip, and a playthrough of it under Wine.
+# The first run also builds the Windows libraries (cached in ~/.cache/vexmora).
+windows_stage() {
+  local start=$SECONDS
+  echo "=== windows: build the zip and play it under Wine"
+  if ! scripts/windows.sh || ! scripts/wine-play.sh; then
+    echo "=== windows: FAILED (the Windows build or its run under Wine)" >&2
+    return 1
+  fi
+  echo "=== windows: passed in $((SECONDS - start)) s"
+}
+windows_stage
 # Leak checking runs inside the ASan build (LeakSanitizer). The suppressions
 # name system libraries only (D-Bus, Mesa), never our own code.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -13,6 +13,14 @@ VEXMORA_TEST_PACKAGES=(
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
 )
+# The Windows build (scripts/windows.sh): MinGW-w64, apt-get source's
+# unpacker, and the header-only libraries taken from Debian as they are.
+VEXMORA_WINDOWS_PACKAGES=(
+  cmake make pkg-config g++-mingw-w64-x86-64-posix dpkg-dev xz-utils
+  libstb-dev nlohmann-json3-dev
+)
+# Playing the Windows build (scripts/wine-play.sh): Wine on a virtual display.
+VEXMORA_WINE_PACKAGES=(wine wine64 xvfb xauth xdotool)
 
 missing_packages() {
   local pkg

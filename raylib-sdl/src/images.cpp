@@ -1,6 +1,13 @@
 // images.cpp -- CPU images: loading through stb_image, solid fills, resizing, format conversion.
 #include <stb_image.h>
+// stb's resizer was rewritten in 2023 as stb_image_resize2.h, and stb
+// releases since then (vcpkg's) no longer carry the first one; Debian's does.
+#if __has_include(<stb_image_resize.h>)
 #include <stb_image_resize.h>
+#define RLSDL_STBIR_V1 1
+#else
+#include <stb_image_resize2.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +100,19 @@ Image GenImageColor(int width, int height, Color color) {
 }
 
 // Channels are resampled independently (no alpha weighting), which is what the
-// default filter of stbir_resize_uint8 does.
+// default filter of stbir_resize_uint8 does; with stb_image_resize2 the
+// plain n-channel layouts do the same.
+static bool ResizePixels(const unsigned char *in, int width, int height, unsigned char *out, int newWidth,
+                  int newHeight, int bpp) {
+#ifdef RLSDL_STBIR_V1
+    return stbir_resize_uint8(in, width, height, 0, out, newWidth, newHeight, 0, bpp) != 0;
+#else
+    const stbir_pixel_layout layouts[] = {STBIR_1CHANNEL, STBIR_2CHANNEL, STBIR_RGB, STBIR_4CHANNEL};
+    return stbir_resize_uint8_linear(in, width, height, 0, out, newWidth, newHeight, 0, layouts[bpp - 1]) !=
+           nullptr;
+#endif
+}
+
 void ImageResize(Image *image, int newWidth, int newHeight) {
     if (!image || !HasPixels(*image)) return;
     int bpp = rlsdl::BytesPerPixel(image->format);
@@ -107,8 +126,8 @@ void ImageResize(Image *image, int newWidth, int newHeight) {
         rlsdl::Warn("IMAGE: out of memory resizing to %d x %d", newWidth, newHeight);
         return;
     }
-    if (!stbir_resize_uint8(static_cast<const unsigned char *>(image->data), image->width, image->height, 0,
-                            out, newWidth, newHeight, 0, bpp)) {
+    if (!ResizePixels(static_cast<const unsigned char *>(image->data), image->width, image->height, out,
+                      newWidth, newHeight, bpp)) {
         rlsdl::Warn("IMAGE: resizing to %d x %d failed", newWidth, newHeight);
         std::free(out);
         return;

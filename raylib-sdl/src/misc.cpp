@@ -6,6 +6,14 @@
 #include <cstdio>
 #include <random>
 
+// Visual C++'s <sys/stat.h> has the S_IF* bits but not these two tests.
+#ifndef S_ISREG
+#define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
+#endif
+#ifndef S_ISDIR
+#define S_ISDIR(mode) (((mode) & S_IFMT) == S_IFDIR)
+#endif
+
 namespace {
 std::mt19937 &Rng() {
     static std::mt19937 rng(std::random_device{}());

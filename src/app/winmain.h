@@ -13,4 +13,5 @@ typedef char *LPSTR;
 #define WINAPI
 #endif
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int showmode);
+// C linkage, as Windows' C runtime start-up code calls it by its plain name.
+extern "C" int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int showmode);

@@ -21,7 +21,7 @@ const std::vector<std::string> kEnv = {"VEXMORA_ECHO_HOST=127.0.0.1:9", "SDL_AUD
 // Both waits end as soon as the game gets there; the ceilings only stop a
 // run that is stuck.
 int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr, bool closedStdout = false) {
-    GameProcess game(dir.path(), kEnv, closedStdout);
+    GameProcess game(dir.path(), kEnv, {}, closedStdout);
     std::string window = WaitForWindow("Vexmora!", kProgressCeilingSeconds, &game);
     EXPECT_NE(window, "") << "no window appeared (the game " << (game.Running() ? "still runs" : "ended") << ")";
     int status = -1;

@@ -13,13 +13,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,62 +23,17 @@
 #include "e2e_checks.h"
 #include "e2e_player.h"
 #include "e2e_shots.h"
+#include "e2e_steps.h"
 #include "net_enet_client.h"
 #include "screens_echo_server.h"
 
 namespace {
-
-// Every wait takes what it needs but never more than is left of one budget,
-// so a hung game fails the test instead of hanging it.
-class Budget {
-public:
-    explicit Budget(double seconds) : total(seconds) {}
-    double Left(double wanted) const {
-        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::max(0.0, std::min(wanted, total - used));
-    }
-
-private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    double total;
-};
-
-// One expected log line: the whole text, or only its start where the rest
-// depends on the build (date, library version, commit).
-struct LogLine {
-    std::string text;
-    bool prefix = false;
-};
 
 const LogLine kNewLog{"=========== New Log =============="};
 const LogLine kEndLog{"=========== End of Log =============="};
 const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
 const std::vector<LogLine> kDataCheck = {
     {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
-
-std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts) {
-    std::vector<LogLine> all;
-    for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// "" when the log is exactly the expected lines, else the first difference.
-std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected) {
-    for (size_t i = 0; i < std::max(log.size(), expected.size()); ++i) {
-        const std::string got = i < log.size() ? log[i] : "<end of log>";
-        const std::string want = i < expected.size() ? expected[i].text : "<end of log>";
-        const bool same = i < expected.size() && expected[i].prefix ? got.rfind(want, 0) == 0 : got == want;
-        if (!same) return "line " + std::to_string(i + 1) + ": got \"" + got + "\", want \"" + want + "\"";
-    }
-    return "";
-}
-
-std::string ReadAll(const std::string &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 void CopyData(const ScratchDir &dir) {
     ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
@@ -113,30 +64,6 @@ struct EnetSession {
     }
     bool ok = false;
 };
-
-// The shot of one frame, which must pass `check`; kept as `name`.
-testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name) {
-    std::optional<Shot> shot = feed.Await(frame, 5);
-    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
-    KeepShot(*shot, name);
-    const std::string why = check(*shot);
-    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
-    return testing::AssertionSuccess();
-}
-
-// Waits for the first later shot that passes `check` and keeps it as `name`.
-testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
-                                 const std::string &name) {
-    std::string why;
-    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
-    if (!shot) {
-        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
-        return testing::AssertionFailure() << name << ": " << why;
-    }
-    KeepShot(*shot, name);
-    return testing::AssertionSuccess();
-}
 
 TEST(Playthrough, AWholeRunAsAPlayer) {
 #ifndef VEXMORA_TEST_HOOKS
@@ -170,11 +97,8 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
 
     // Credits, then a few taps of Space skip them.
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(10), "03-credits"));
-    for (int tap = 0; tap < 8 && !WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(0.3));
-         ++tap) {
-        player.Tap("space");
-    }
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(3)));
+    const PlayerRun run{feed, player, dir, budget, "09-"};
+    ASSERT_NO_FATAL_FAILURE(SkipCreditsToMenu(run));
 
     // Main menu: both buttons idle, then the second one under the mouse.
     player.MoveMouse(10, 590);
@@ -202,25 +126,14 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
         ASSERT_TRUE(WaitForLogLine(dir.path(), "Using Network TickRate of 33.000000", 1, budget.Left(10)));
     }
 
-    // Back on the main page, Enter starts a game; standing still loses it.
+    // Back on the main page, Enter starts a game; standing still loses it;
+    // the game-over button leads to a fresh menu; Escape ends the run.
     player.MoveMouse(10, 590);
     ASSERT_TRUE(SeeShot(
         feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10),
         "08-menu-back"));
-    player.Tap("Return");
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(10), "09-game"));
-    ASSERT_TRUE(SeeShot(
-        feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, budget.Left(40), "10-ending"));
-    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(25), "11-game-over"));
-    EXPECT_EQ(ReadAll(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
-
-    // The game-over button leads to a fresh menu; Escape ends the run.
-    player.Click(404, kBottomButtonRow);
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 2, budget.Left(10)));
-    player.Tap("Escape");
     int status = -1;
-    ASSERT_TRUE(game.WaitExit(budget.Left(10), &status)) << "Escape did not end the run";
+    ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
     EXPECT_EQ(status, 0);
 
     const std::vector<LogLine> expected = Join({

@@ -43,10 +43,21 @@ void ScratchDir::MakeEmptyData() const { mkdir((dir + "/data").c_str(), 0755); }
 
 std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(dir + "/vexmora_log.txt"); }
 
+std::string ReadAll(const std::string &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 std::vector<std::string> ReadLines(const std::string &file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // A log written on Windows ends its lines with CR LF.
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -56,8 +67,17 @@ void WriteFile(const std::string &file, const std::string &content) {
 }
 
 GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,
-                         bool closedStdout) {
+                         const std::vector<std::string> &command, bool closedStdout) {
     outFile = workdir + "/.stdout";
+    // Everything the child needs is allocated here: after fork() only the
+    // calling thread exists, and an allocator lock held by another thread
+    // at that moment would never be released.
+    std::vector<std::string> argv = command;
+    if (argv.empty()) argv = {VEXMORA_BINARY};
+    std::vector<char *> args;
+    for (std::string &arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    std::vector<std::string> env = extraEnv;
     child = fork();
     if (child == 0) {
         if (chdir(workdir.c_str()) != 0) _exit(127);
@@ -68,8 +88,8 @@ GameProcess::GameProcess(const std::string &workdir, const std::vector<std::stri
         } else if (freopen(outFile.c_str(), "w", stdout) == nullptr) {
             _exit(127);
         }
-        for (const std::string &kv : extraEnv) putenv(strdup(kv.c_str()));
-        execl(VEXMORA_BINARY, "vexmora", (char *)nullptr);
+        for (std::string &kv : env) putenv(kv.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
 }

@@ -21,16 +21,19 @@ private:
     std::string previous;
 };
 
-std::vector<std::string> ReadLines(const std::string &file);
+std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
 void WriteFile(const std::string &file, const std::string &content);
+std::string ReadAll(const std::string &file);  // the bytes as they are; "" when unreadable
 
-// A child process of the real game binary, started in `workdir`. Its standard
-// output goes to a file that Stdout() reads, or, with `closedStdout`, into a
-// pipe nobody reads any more (as `vexmora | head` becomes once head is done).
+// A child process of the real game binary, started in `workdir`; or of
+// `command` (program and arguments, looked up in PATH), such as the Windows
+// build under Wine. Its standard output goes to a file that Stdout() reads,
+// or, with `closedStdout`, into a pipe nobody reads any more (as
+// `vexmora | head` becomes once head is done).
 class GameProcess {
 public:
     GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {},
-                bool closedStdout = false);
+                const std::vector<std::string> &command = {}, bool closedStdout = false);
     ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
     std::string Stdout() const;                  // everything it printed so far (after WaitExit)

@@ -1,0 +1,77 @@
+// e2e_steps.cpp -- budget, screen waits and log comparison for playthroughs.
+#include "e2e_steps.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "e2e_checks.h"
+
+double Budget::Used() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Budget::Left(double wanted) const { return std::max(0.0, std::min(wanted, total - Used())); }
+
+testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
+                                  const std::string &name, double seconds) {
+    std::optional<Shot> shot = feed.Await(frame, seconds);
+    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
+    KeepShot(*shot, name);
+    const std::string why = check(*shot);
+    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
+                                 const std::string &name) {
+    std::string why;
+    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
+    if (!shot) {
+        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
+        return testing::AssertionFailure() << name << ": " << why;
+    }
+    KeepShot(*shot, name);
+    return testing::AssertionSuccess();
+}
+
+std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts) {
+    std::vector<LogLine> all;
+    for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected) {
+    for (size_t i = 0; i < std::max(log.size(), expected.size()); ++i) {
+        const std::string got = i < log.size() ? log[i] : "<end of log>";
+        const std::string want = i < expected.size() ? expected[i].text : "<end of log>";
+        const bool same = i < expected.size() && expected[i].prefix ? got.rfind(want, 0) == 0 : got == want;
+        if (!same) return "line " + std::to_string(i + 1) + ": got \"" + got + "\", want \"" + want + "\"";
+    }
+    return "";
+}
+
+void SkipCreditsToMenu(const PlayerRun &run) {
+    for (int tap = 0;
+         tap < 12 && !WaitForLogLine(run.dir.path(), "Entering Main Menu!", 1, run.budget.Left(0.5)); ++tap) {
+        run.player.Tap("space");
+    }
+    ASSERT_TRUE(WaitForLogLine(run.dir.path(), "Entering Main Menu!", 1, run.budget.Left(5)));
+}
+
+void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProcess &game, int *status) {
+    run.player.Tap("Return");
+    ASSERT_TRUE(SeeShot(
+        run.feed, [&](const Shot &s) { return CheckGameplay(s, battlefield); }, run.budget.Left(20),
+        run.names + "game"));
+    ASSERT_TRUE(SeeShot(
+        run.feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, run.budget.Left(60),
+        run.names + "ending"));
+    ASSERT_TRUE(SeeShot(run.feed, CheckGameOver, run.budget.Left(40), run.names + "game-over"));
+    EXPECT_EQ(ReadAll(run.dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
+
+    run.player.Click(404, kBottomButtonRow);
+    ASSERT_TRUE(WaitForLogLine(run.dir.path(), "Entering Main Menu!", 2, run.budget.Left(20)));
+    run.player.Tap("Escape");
+    *status = -1;
+    ASSERT_TRUE(game.WaitExit(run.budget.Left(30), status)) << "Escape did not end the run";
+}
