@@ -32,10 +32,8 @@ ZIP=$(realpath "$ZIP")
 (cd "$WORK" && cmake -E tar xf "$ZIP")
 export VEXMORA_WINDOWS_GAME=$WORK/vexmora
 # A 64-bit prefix; no Mono or Gecko installer prompts; Wine's own messages
-# silenced. The game draws with the renderer the layer picks (OpenGL, which
-# Wine passes to Mesa on Xvfb). SDL_RENDER_DRIVER=software in the caller's
-# environment forces SDL's software renderer instead: with today's layer it
-# draws translucent pictures opaque (the menu's labels become white boxes).
+# silenced. The game draws with the layer's default, SDL's software renderer,
+# as on Linux: no OpenGL is needed under Wine.
 
 # The prefix is made first (about 15 s, longer on a busy machine), then the
 # test runs the game twice. Everything shares one private X server.

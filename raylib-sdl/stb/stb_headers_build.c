@@ -1,6 +1,7 @@
 /* stb_headers_build.c -- the stb implementations the layer uses, for systems
  * whose stb is headers only (Windows builds; Debian links its libstb instead).
- * stb_image is not here: src/stb_image_build.cpp always builds its own. */
+ * stb_image and stb_truetype are not here: src/stb_image_build.cpp and
+ * src/font_ttf_checks.cpp always build their own. */
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -8,9 +9,6 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-value"
 #endif
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
