@@ -7,10 +7,12 @@ VEXMORA_BUILD_PACKAGES=(
   cmake g++ make pkg-config git
   libsdl2-dev libstb-dev libxmp-dev libenet-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgl1-mesa-dri libglx-mesa0
+  dpkg-dev  # cpack -G DEB: dpkg-shlibdeps works out the package's Depends
 )
 VEXMORA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool
   clang-14 libclang-rt-14-dev
+  desktop-file-utils  # the .deb's test checks its menu entry
 )
 
 missing_packages() {

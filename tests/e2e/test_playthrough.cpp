@@ -14,12 +14,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,21 +27,6 @@
 #include "screens_echo_server.h"
 
 namespace {
-
-// Every wait takes what it needs but never more than is left of one budget,
-// so a hung game fails the test instead of hanging it.
-class Budget {
-public:
-    explicit Budget(double seconds) : total(seconds) {}
-    double Left(double wanted) const {
-        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::max(0.0, std::min(wanted, total - used));
-    }
-
-private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    double total;
-};
 
 // One expected log line: the whole text, or only its start where the rest
 // depends on the build (date, library version, commit).
@@ -77,13 +58,6 @@ std::string LogProblem(const std::vector<std::string> &log, const std::vector<Lo
     return "";
 }
 
-std::string ReadAll(const std::string &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 void CopyData(const ScratchDir &dir) {
     ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
 }
@@ -94,18 +68,6 @@ std::string MakeShotDir(const ScratchDir &dir) {
     return shots;
 }
 
-// The game's environment: no sound card, screenshots into the scratch
-// directory, and for sanitizer builds the shared list of system libraries
-// whose leaks are not ours (unless the caller has chosen one already).
-std::vector<std::string> GameEnv(const ScratchDir &dir) {
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
-                                    "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"};
-    if (std::getenv("LSAN_OPTIONS") == nullptr) {
-        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/lsan.supp");
-    }
-    return env;
-}
-
 struct EnetSession {
     EnetSession() { ok = enet_initialize() == 0; }
     ~EnetSession() {
@@ -113,30 +75,6 @@ struct EnetSession {
     }
     bool ok = false;
 };
-
-// The shot of one frame, which must pass `check`; kept as `name`.
-testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name) {
-    std::optional<Shot> shot = feed.Await(frame, 5);
-    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
-    KeepShot(*shot, name);
-    const std::string why = check(*shot);
-    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
-    return testing::AssertionSuccess();
-}
-
-// Waits for the first later shot that passes `check` and keeps it as `name`.
-testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
-                                 const std::string &name) {
-    std::string why;
-    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
-    if (!shot) {
-        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
-        return testing::AssertionFailure() << name << ": " << why;
-    }
-    KeepShot(*shot, name);
-    return testing::AssertionSuccess();
-}
 
 TEST(Playthrough, AWholeRunAsAPlayer) {
 #ifndef VEXMORA_TEST_HOOKS
@@ -157,7 +95,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
     const ShotFeed feed(MakeShotDir(dir));
 
-    GameProcess game(dir.path(), GameEnv(dir));
+    GameProcess game(dir.path(), GameEnv(dir.path() + "/shots"));
     const std::string window = WaitForWindow("Vexmora!", budget.Left(15));
     ASSERT_NE(window, "") << "no window appeared";
     const XPlayer player(window);
@@ -170,11 +108,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
 
     // Credits, then a few taps of Space skip them.
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(10), "03-credits"));
-    for (int tap = 0; tap < 8 && !WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(0.3));
-         ++tap) {
-        player.Tap("space");
-    }
-    ASSERT_TRUE(WaitForLogLine(dir.path(), "Entering Main Menu!", 1, budget.Left(3)));
+    ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(8)));
 
     // Main menu: both buttons idle, then the second one under the mouse.
     player.MoveMouse(10, 590);
@@ -213,7 +147,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SeeShot(
         feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, budget.Left(40), "10-ending"));
     ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(25), "11-game-over"));
-    EXPECT_EQ(ReadAll(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
+    EXPECT_EQ(ReadFile(dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
 
     // The game-over button leads to a fresh menu; Escape ends the run.
     player.Click(404, kBottomButtonRow);
@@ -275,7 +209,7 @@ TEST_P(EarlyEndRun, ExitsOnItsOwnWithItsLogLines) {
         ASSERT_EQ(std::remove((dir.path() + "/data/" + c.remove).c_str()), 0) << c.remove;
     }
     const ShotFeed feed(MakeShotDir(dir));
-    std::vector<std::string> env = GameEnv(dir);
+    std::vector<std::string> env = GameEnv(dir.path() + "/shots");
     env.push_back("VEXMORA_ECHO_HOST=127.0.0.1:9");  // a closed port, should a run get that far
     GameProcess game(dir.path(), env);
     int status = -1;

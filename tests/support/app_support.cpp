@@ -50,12 +50,23 @@ std::vector<std::string> ReadLines(const std::string &file) {
     return lines;
 }
 
+std::string ReadFile(const std::string &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 void WriteFile(const std::string &file, const std::string &content) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << content;
 }
 
-GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv) {
+GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv)
+    : GameProcess(workdir, extraEnv, VEXMORA_BINARY) {}
+
+GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,
+                         const std::string &program) {
     outFile = workdir + "/.stdout";
     child = fork();
     if (child == 0) {
@@ -63,7 +74,7 @@ GameProcess::GameProcess(const std::string &workdir, const std::vector<std::stri
         FILE *out = freopen(outFile.c_str(), "w", stdout);
         if (out == nullptr) _exit(127);
         for (const std::string &kv : extraEnv) putenv(strdup(kv.c_str()));
-        execl(VEXMORA_BINARY, "vexmora", (char *)nullptr);
+        execl(program.c_str(), "vexmora", (char *)nullptr);
         _exit(127);
     }
 }
@@ -100,6 +111,16 @@ std::string GameProcess::Stdout() const {
 int RunCommand(const std::string &command) {
     int raw = system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string CommandOutput(const std::string &command) {
+    std::string out;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+    return out;
 }
 
 std::string WaitForWindow(const std::string &title, double seconds) {

@@ -22,12 +22,15 @@ private:
 };
 
 std::vector<std::string> ReadLines(const std::string &file);
+std::string ReadFile(const std::string &file);  // all its bytes, "" when it cannot be read
 void WriteFile(const std::string &file, const std::string &content);
 
-// A child process of the real game binary, started in `workdir`.
+// A child process of the real game binary (or of `program`, such as an
+// installed launcher), started in `workdir`.
 class GameProcess {
 public:
     GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {});
+    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv, const std::string &program);
     ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
     std::string Stdout() const;                  // everything it printed so far (after WaitExit)
@@ -40,5 +43,6 @@ private:
 
 // Runs a shell command, returns its exit status (used for xdotool).
 int RunCommand(const std::string &command);
+std::string CommandOutput(const std::string &command);  // what a shell command printed
 // Waits for an X window titled `title` and returns its id, or "" after `seconds`.
 std::string WaitForWindow(const std::string &title, double seconds);

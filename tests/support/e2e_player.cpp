@@ -13,7 +13,9 @@ namespace {
 constexpr auto kHold =
     std::chrono::milliseconds(250);  // 15 frames, and longer than a frame that saves a shot
 
-void Xdotool(const std::string &args) { RunCommand("xdotool " + args + " >/dev/null 2>&1"); }
+// Bounded: `windowfocus --sync` waits for ever on a window that has gone,
+// and a test must fail, not hang, when the game is no longer there.
+void Xdotool(const std::string &args) { RunCommand("timeout 10 xdotool " + args + " >/dev/null 2>&1"); }
 
 }  // namespace
 
@@ -42,4 +44,12 @@ bool WaitForLogLine(const std::string &dir, const std::string &line, int count, 
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
+}
+
+bool SkipCredits(const XPlayer &player, const std::string &dir, double seconds) {
+    const Budget budget(seconds);
+    for (int tap = 0; tap < 8 && !WaitForLogLine(dir, "Entering Main Menu!", 1, budget.Left(0.3)); ++tap) {
+        player.Tap("space");
+    }
+    return WaitForLogLine(dir, "Entering Main Menu!", 1, budget.Left(3));
 }

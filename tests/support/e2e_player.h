@@ -7,6 +7,8 @@
 //   WaitForLogLine(dir.path(), "Entering Main Menu!", 1, 5);
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 class XPlayer {
@@ -29,3 +31,22 @@ private:
 // Waits until vexmora_log.txt in `dir` holds `count` lines equal to `line`;
 // false after `seconds`.
 bool WaitForLogLine(const std::string &dir, const std::string &line, int count, double seconds);
+
+// Taps Space through the credits until the log (in `dir`) says the main menu
+// has been entered; false when it has not after `seconds`.
+bool SkipCredits(const XPlayer &player, const std::string &dir, double seconds);
+
+// Every wait of a run takes what it needs but never more than is left of one
+// budget, so a hung game fails the test instead of hanging it.
+class Budget {
+public:
+    explicit Budget(double seconds) : total(seconds) {}
+    double Left(double wanted) const {
+        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::max(0.0, std::min(wanted, total - used));
+    }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double total;
+};
