@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,8 +100,8 @@ TEST(Deb, ControlFieldsNameTheGameAndItsLibraries) {
     for (const char *package : {"libsdl2-2.0-0", "libenet7", "libxmp4", "libcurl4", "libstdc++6", "libc6"}) {
         const std::string name = std::string(", ") + package;
         const size_t at = depends.find(name);
-        const bool found = at != std::string::npos && std::string(" ,(").find(depends[at + name.size()]) !=
-                                                          std::string::npos;
+        const bool found = at != std::string::npos &&
+                           std::string(" ,(").find(depends[at + name.size()]) != std::string::npos;
         EXPECT_TRUE(found) << package << " missing from Depends: " << depends;
     }
 }
@@ -120,7 +121,8 @@ TEST_F(UnpackedDeb, HoldsTheGameItsDataMenuEntryIconsAndLicences) {
     for (int size : {48, 128, 256}) {
         const std::string side = std::to_string(size);
         Shot icon;
-        ASSERT_TRUE(icon.Load(Installed("share/icons/hicolor/" + side + "x" + side + "/apps/vexmora.png"))) << side;
+        ASSERT_TRUE(icon.Load(Installed("share/icons/hicolor/" + side + "x" + side + "/apps/vexmora.png")))
+            << side;
         EXPECT_EQ(icon.width, size);
         EXPECT_EQ(icon.height, size);
     }
@@ -210,15 +212,19 @@ TEST_F(UnpackedDeb, FirstStartPlaysAndKeepsItsFilesInThePlayersFolder) {
     EXPECT_TRUE(fs::is_symlink(userDir + "/data"));
     EXPECT_TRUE(SameFile(userDir + "/data", Installed("share/vexmora/data")));
 
-    // Standing still loses with 0 points, which beats only a best below 0:
-    // the player's folder gets one, as a best kept from an earlier game.
-    // The game reads it when the game-over screen opens.
-    WriteFile(userDir + "/userdata.kdat", "{\"hiscore\":-1,\"name\":\"Old\"}");
+    // A game played to score: the first best score is written only when it
+    // is above 0. Aim for a while, then stand still until one gets through.
+    EXPECT_FALSE(fs::exists(userDir + "/userdata.kdat"));
     player.Tap("Return");
     ASSERT_TRUE(SeeShot(
         feed, [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }, budget.Left(10), "deb-game"));
-    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(45), "deb-game-over"));
-    EXPECT_EQ(ReadFile(userDir + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
+    HuntEnemies(player, feed, fieldPicture, budget.Left(8));
+    ASSERT_TRUE(SeeShot(feed, CheckGameOver, budget.Left(60), "deb-game-over"));
+    const std::string best = ReadFile(userDir + "/userdata.kdat");
+    int score = 0;
+    EXPECT_EQ(std::sscanf(best.c_str(), "{\"hiscore\":%d,\"name\":\"Unnamed\"}", &score), 1) << best;
+    EXPECT_GT(score, 0) << "no best score in " << userDir << ": " << best;
+    EXPECT_EQ(best, "{\"hiscore\":" + std::to_string(score) + ",\"name\":\"Unnamed\"}");
 
     player.Tap("Escape");
     int status = -1;

@@ -30,7 +30,8 @@ void WriteFile(const std::string &file, const std::string &content);
 class GameProcess {
 public:
     GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv = {});
-    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv, const std::string &program);
+    GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,
+                const std::string &program);
     ~GameProcess();                              // kills the child if it still runs
     bool WaitExit(double seconds, int *status);  // true when it exited in time; status = exit code
     std::string Stdout() const;                  // everything it printed so far (after WaitExit)

@@ -21,6 +21,9 @@ public:
     // keyboard holds a key longer than that, and so do we. A quarter of a
     // second also outlasts the longer frames that save a screenshot.
     void Tap(const std::string &key) const;
+    void Hold(const std::string &key, double seconds) const;  // down, `seconds`, up
+    void Press(const std::string &key) const;                 // down until Release
+    void Release(const std::string &key) const;
     void MoveMouse(int x, int y) const;  // window pixels
     void Click(int x, int y) const;      // move there, left button down, held, up
 
@@ -31,6 +34,13 @@ private:
 // Waits until vexmora_log.txt in `dir` holds `count` lines equal to `line`;
 // false after `seconds`.
 bool WaitForLogLine(const std::string &dir, const std::string &line, int count, double seconds);
+
+class Shot;
+class ShotFeed;
+
+// Plays a game to score: holds fire and, shot by shot, steers the player
+// under the lowest enemy, for `seconds`; then lets go of every key.
+void HuntEnemies(const XPlayer &player, const ShotFeed &feed, const Shot &battlefield, double seconds);
 
 // Taps Space through the credits until the log (in `dir`) says the main menu
 // has been entered; false when it has not after `seconds`.

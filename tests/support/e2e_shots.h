@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+constexpr long kShotEvery = 15;  // the layer saves every 15th presented frame
+
 struct Rgb {
     int r = -1, g = -1, b = -1;  // -1: outside the picture
     bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
