@@ -7,11 +7,13 @@ VEXMORA_BUILD_PACKAGES=(
   cmake g++ make pkg-config git
   libsdl2-dev libstb-dev libxmp-dev libenet-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgl1-mesa-dri libglx-mesa0  # SDL_RENDER_DRIVER=opengl (the layer's tests run on it too)
+  dpkg-dev  # cpack -G DEB: dpkg-shlibdeps works out the package's Depends
 )
 VEXMORA_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  desktop-file-utils  # the .deb's test checks its menu entry
 )
 # The Windows build (scripts/windows.sh): MinGW-w64, apt-get source's
 # unpacker, and the header-only libraries taken from Debian as they are.

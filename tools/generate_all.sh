@@ -9,4 +9,5 @@ $PY gen_sprites.py
 $PY gen_sounds.py
 $PY gen_music.py
 $PY gen_xm.py
+$PY gen_icon.py
 $PY check_assets.py

@@ -45,18 +45,6 @@ std::string MakeShotDir(const ScratchDir &dir) {
     return shots;
 }
 
-// The game's environment: no sound card, screenshots into the scratch
-// directory, and for sanitizer builds the shared list of system libraries
-// whose leaks are not ours (unless the caller has chosen one already).
-std::vector<std::string> GameEnv(const ScratchDir &dir) {
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
-                                    "VEXMORA_SCREENSHOT_DIR=" + dir.path() + "/shots"};
-    if (std::getenv("LSAN_OPTIONS") == nullptr) {
-        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/lsan.supp");
-    }
-    return env;
-}
-
 struct EnetSession {
     EnetSession() { ok = enet_initialize() == 0; }
     ~EnetSession() {
@@ -84,7 +72,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
     const ShotFeed feed(MakeShotDir(dir));
 
-    GameProcess game(dir.path(), GameEnv(dir));
+    GameProcess game(dir.path(), GameEnv(dir.path() + "/shots"));
     const std::string window = WaitForWindow("Vexmora!", budget.Left(15));
     ASSERT_NE(window, "") << "no window appeared";
     const XPlayer player(window);
@@ -188,7 +176,7 @@ TEST_P(EarlyEndRun, ExitsOnItsOwnWithItsLogLines) {
         ASSERT_EQ(std::remove((dir.path() + "/data/" + c.remove).c_str()), 0) << c.remove;
     }
     const ShotFeed feed(MakeShotDir(dir));
-    std::vector<std::string> env = GameEnv(dir);
+    std::vector<std::string> env = GameEnv(dir.path() + "/shots");
     env.push_back("VEXMORA_ECHO_HOST=127.0.0.1:9");  // a closed port, should a run get that far
     GameProcess game(dir.path(), env);
     int status = -1;

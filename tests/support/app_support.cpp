@@ -43,13 +43,6 @@ void ScratchDir::MakeEmptyData() const { mkdir((dir + "/data").c_str(), 0755); }
 
 std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(dir + "/vexmora_log.txt"); }
 
-std::string ReadAll(const std::string &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 std::vector<std::string> ReadLines(const std::string &file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
@@ -59,6 +52,13 @@ std::vector<std::string> ReadLines(const std::string &file) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::string ReadFile(const std::string &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
 }
 
 void WriteFile(const std::string &file, const std::string &content) {
@@ -134,10 +134,20 @@ bool GameProcess::Running() const {
     return waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
+std::string CommandOutput(const std::string &command) {
+    std::string out;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+    return out;
+}
+
 std::string WaitForWindow(const std::string &title, double seconds, const GameProcess *game) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline && (game == nullptr || game->Running())) {
-        FILE *pipe = popen(("xdotool search --name '^" + title + "$' 2>/dev/null").c_str(), "r");
+        FILE *pipe = popen(("timeout 10 xdotool search --name '^" + title + "$' 2>/dev/null").c_str(), "r");
         char line[64] = {0};
         bool found = pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr;
         if (pipe != nullptr) pclose(pipe);

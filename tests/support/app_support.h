@@ -22,8 +22,8 @@ private:
 };
 
 std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
+std::string ReadFile(const std::string &file);  // all its bytes, "" when it cannot be read
 void WriteFile(const std::string &file, const std::string &content);
-std::string ReadAll(const std::string &file);  // the bytes as they are; "" when unreadable
 
 // A child process of the real game binary, started in `workdir`; or of
 // `command` (program and arguments, looked up in PATH), such as the Windows
@@ -47,6 +47,7 @@ private:
 
 // Runs a shell command, returns its exit status (used for xdotool).
 int RunCommand(const std::string &command);
+std::string CommandOutput(const std::string &command);  // what a shell command printed
 // Waits for an X window titled `title` and returns its id, or "" after
 // `seconds` or, when `game` is given, as soon as that process has ended.
 std::string WaitForWindow(const std::string &title, double seconds, const GameProcess *game = nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -204,6 +205,48 @@ std::string CheckEndingMask(const Shot &s, int minRadius, int maxRadius) {
         return "disc mostly dark: " + std::to_string(insideLit) + " of " + std::to_string(inside) + " lit";
     }
     return "";
+}
+
+namespace {
+
+// The longest run of pixels on `row` that differ clearly from the picture:
+// its middle x, when it is at least `least` pixels long.
+std::optional<int> WideRunOffPicture(const Shot &s, const Shot &picture, int row, int least) {
+    int bestStart = 0, bestLength = 0, start = 0, length = 0;
+    for (int x = 0; x < s.width; ++x) {
+        const Rgb shown = s.At(x, row), texel = picture.At(x, row);
+        const int off =
+            std::abs(shown.r - texel.r) + std::abs(shown.g - texel.g) + std::abs(shown.b - texel.b);
+        if (off < 60) {
+            length = 0;
+            continue;
+        }
+        if (length++ == 0) start = x;
+        if (length > bestLength) {
+            bestLength = length;
+            bestStart = start;
+        }
+    }
+    if (bestLength < least) return std::nullopt;
+    return bestStart + bestLength / 2;
+}
+
+}  // namespace
+
+// Row 565 crosses the player's body (55 of its 75 pixels) below the floor
+// line and above the speed line.
+std::optional<int> PlayerX(const Shot &s, const Shot &battlefield) {
+    return WideRunOffPicture(s, battlefield, 565, 30);
+}
+
+// An enemy's body is 70 pixels wide, a bullet 20: the first row from the
+// player's head upwards with a run of 30 belongs to the lowest enemy. The
+// score line, above row 60, is not looked at.
+std::optional<int> LowestEnemyX(const Shot &s, const Shot &battlefield) {
+    for (int row = 470; row >= 60; row -= 2) {
+        if (std::optional<int> x = WideRunOffPicture(s, battlefield, row, 30)) return x;
+    }
+    return std::nullopt;
 }
 
 std::string CheckGameOver(const Shot &s) {

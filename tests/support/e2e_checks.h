@@ -7,6 +7,7 @@
 // with the game's own pictures where it draws those.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "e2e_shots.h"
@@ -35,3 +36,9 @@ std::string CheckGameplay(const Shot &shot, const Shot &battlefield);  // field 
 // bottom edge, its radius (as measured from the top of the disc) in range.
 std::string CheckEndingMask(const Shot &shot, int minRadius, int maxRadius);
 std::string CheckGameOver(const Shot &shot);  // black, three text lines, the button
+
+// Where the actors are on a gameplay shot, found where it differs from the
+// field picture: the x of the player's middle, and the x of the middle of the
+// lowest enemy clear of the player (bullets are too narrow to count).
+std::optional<int> PlayerX(const Shot &shot, const Shot &battlefield);
+std::optional<int> LowestEnemyX(const Shot &shot, const Shot &battlefield);

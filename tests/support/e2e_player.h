@@ -7,6 +7,8 @@
 //   WaitForLogLine(dir.path(), "Entering Main Menu!", 1, 5);
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 class XPlayer {
@@ -19,6 +21,9 @@ public:
     // keyboard holds a key longer than that, and so do we. A quarter of a
     // second also outlasts the longer frames that save a screenshot.
     void Tap(const std::string &key) const;
+    void Hold(const std::string &key, double seconds) const;  // down, `seconds`, up
+    void Press(const std::string &key) const;                 // down until Release
+    void Release(const std::string &key) const;
     void MoveMouse(int x, int y) const;  // window pixels
     void Click(int x, int y) const;      // move there, left button down, held, up
 
@@ -29,3 +34,29 @@ private:
 // Waits until vexmora_log.txt in `dir` holds `count` lines equal to `line`;
 // false after `seconds`.
 bool WaitForLogLine(const std::string &dir, const std::string &line, int count, double seconds);
+
+class Shot;
+class ShotFeed;
+
+// Plays a game to score: holds fire and, shot by shot, steers the player
+// under the lowest enemy, for `seconds`; then lets go of every key.
+void HuntEnemies(const XPlayer &player, const ShotFeed &feed, const Shot &battlefield, double seconds);
+
+// Taps Space through the credits until the log (in `dir`) says the main menu
+// has been entered; false when it has not after `seconds`.
+bool SkipCredits(const XPlayer &player, const std::string &dir, double seconds);
+
+// Every wait of a run takes what it needs but never more than is left of one
+// budget, so a hung game fails the test instead of hanging it.
+class Budget {
+public:
+    explicit Budget(double seconds) : total(seconds) {}
+    double Left(double wanted) const {
+        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::max(0.0, std::min(wanted, total - used));
+    }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double total;
+};

@@ -116,3 +116,33 @@ std::string KeepShot(const Shot &shot, const std::string &name) {
     fs::copy_file(shot.file, target, fs::copy_options::overwrite_existing, error);
     return error ? "" : target;
 }
+
+testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
+                                  const std::string &name) {
+    std::optional<Shot> shot = feed.Await(frame, 5);
+    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
+    KeepShot(*shot, name);
+    const std::string why = check(*shot);
+    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
+                                 const std::string &name) {
+    std::string why;
+    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
+    if (!shot) {
+        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
+        return testing::AssertionFailure() << name << ": " << why;
+    }
+    KeepShot(*shot, name);
+    return testing::AssertionSuccess();
+}
+
+std::vector<std::string> GameEnv(const std::string &shotDir) {
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "VEXMORA_SCREENSHOT_DIR=" + shotDir};
+    if (std::getenv("LSAN_OPTIONS") == nullptr) {
+        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/lsan.supp");
+    }
+    return env;
+}

@@ -11,10 +11,14 @@
 //   auto shot = feed.WaitFor(seen, CheckMenu, 5, &why);  // first later shot that passes
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+constexpr long kShotEvery = 15;  // the layer saves every 15th presented frame
 
 struct Rgb {
     int r = -1, g = -1, b = -1;  // -1: outside the picture
@@ -66,3 +70,15 @@ std::string ShotArtefactDir();
 void ClearKeptShots();  // removes the PNG files of an earlier run
 // Copies the shot's PNG there as <name>.png; returns the path written, "" on failure.
 std::string KeepShot(const Shot &shot, const std::string &name);
+
+// The shot of one frame, which must pass `check`; kept as `name`.
+testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
+                                  const std::string &name);
+// Waits for the first later shot that passes `check` and keeps it as `name`.
+testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
+                                 const std::string &name);
+
+// The game's environment for a watched run: no sound card, screenshots into
+// `shotDir`, and for sanitizer builds the shared list of system libraries
+// whose leaks are not ours (unless the caller has chosen one already).
+std::vector<std::string> GameEnv(const std::string &shotDir);

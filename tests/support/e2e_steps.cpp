@@ -67,7 +67,7 @@ void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProces
         run.feed, [](const Shot &s) { return CheckEndingMask(s, 150, 450); }, run.budget.Left(60),
         run.names + "ending"));
     ASSERT_TRUE(SeeShot(run.feed, CheckGameOver, run.budget.Left(40), run.names + "game-over"));
-    EXPECT_EQ(ReadAll(run.dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
+    EXPECT_EQ(ReadFile(run.dir.path() + "/userdata.kdat"), "{\"hiscore\":0,\"name\":\"Unnamed\"}");
 
     run.player.Click(404, kBottomButtonRow);
     ASSERT_TRUE(WaitForLogLine(run.dir.path(), "Entering Main Menu!", 2, run.budget.Left(20)));

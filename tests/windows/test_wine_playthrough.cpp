@@ -57,7 +57,7 @@ TEST_F(WinePlaythrough, WithoutDataItLogsOneLineAndExitsWithOne) {
     ASSERT_TRUE(game.WaitExit(60, &status)) << "the game did not end by itself";
     EXPECT_EQ(status, 1);
     // Written in text mode on Windows: the line ends in CR LF.
-    EXPECT_EQ(ReadAll(dir.path() + "/vexmora_log.txt"), "Error! Game Data Not Found!\r\n");
+    EXPECT_EQ(ReadFile(dir.path() + "/vexmora_log.txt"), "Error! Game Data Not Found!\r\n");
 }
 
 TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
