@@ -2,8 +2,8 @@
 # test.sh -- install what is missing, build, and run every test under a
 # virtual X display; build the Windows zip and play it under Wine; then the
 # tests again with AddressSanitizer + UBSan (LeakSanitizer included) and a
-# whole scripted game under LeakSanitizer; then every test once more under
-# ThreadSanitizer; then the fuzzers.
+# whole scripted game under LeakSanitizer; then the threaded tests once more
+# under ThreadSanitizer (CMakePresets.json says which); then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -51,9 +51,9 @@ bool SkipCredits(const XPlayer &player, const std::string &dir, double seconds);
 class Budget {
 public:
     explicit Budget(double seconds) : total(seconds) {}
-    double Left(double wanted) const {
-        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::max(0.0, std::min(wanted, total - used));
+    double Left(double wanted) const { return std::max(0.0, std::min(wanted, total - Used())); }
+    double Used() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
 private:

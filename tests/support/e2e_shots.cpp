@@ -118,8 +118,8 @@ std::string KeepShot(const Shot &shot, const std::string &name) {
 }
 
 testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name) {
-    std::optional<Shot> shot = feed.Await(frame, 5);
+                                  const std::string &name, double seconds) {
+    std::optional<Shot> shot = feed.Await(frame, seconds);
     if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
     KeepShot(*shot, name);
     const std::string why = check(*shot);

@@ -71,9 +71,10 @@ void ClearKeptShots();  // removes the PNG files of an earlier run
 // Copies the shot's PNG there as <name>.png; returns the path written, "" on failure.
 std::string KeepShot(const Shot &shot, const std::string &name);
 
-// The shot of one frame, which must pass `check`; kept as `name`.
+// The shot of one frame, which must pass `check`, waiting up to `seconds`
+// for it; kept as `name`.
 testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name);
+                                  const std::string &name, double seconds = 5);
 // Waits for the first later shot that passes `check` and keeps it as `name`.
 testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
                                  const std::string &name);

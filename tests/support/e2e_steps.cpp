@@ -1,38 +1,10 @@
-// e2e_steps.cpp -- budget, screen waits and log comparison for playthroughs.
+// e2e_steps.cpp -- shared playthrough steps and the log comparison.
 #include "e2e_steps.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "e2e_checks.h"
-
-double Budget::Used() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Budget::Left(double wanted) const { return std::max(0.0, std::min(wanted, total - Used())); }
-
-testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name, double seconds) {
-    std::optional<Shot> shot = feed.Await(frame, seconds);
-    if (!shot) return testing::AssertionFailure() << name << ": no shot of frame " << frame;
-    KeepShot(*shot, name);
-    const std::string why = check(*shot);
-    if (!why.empty()) return testing::AssertionFailure() << name << ": " << why;
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
-                                 const std::string &name) {
-    std::string why;
-    std::optional<Shot> shot = feed.WaitFor(feed.Latest(), check, seconds, &why);
-    if (!shot) {
-        if (std::optional<Shot> last = feed.Get(feed.Latest())) KeepShot(*last, name + "-not-seen-last-shot");
-        return testing::AssertionFailure() << name << ": " << why;
-    }
-    KeepShot(*shot, name);
-    return testing::AssertionSuccess();
-}
 
 std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts) {
     std::vector<LogLine> all;

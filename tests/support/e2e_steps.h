@@ -1,6 +1,5 @@
-// e2e_steps.h -- the steps of a playthrough test: one time budget for the
-// whole run, waiting for a screen by its screenshots, and comparing the log
-// with the lines expected.
+// e2e_steps.h -- the steps of a playthrough test shared by the Linux and the
+// Windows runs, and comparing the log with the lines expected.
 //
 //   const Budget budget(85);
 //   ASSERT_TRUE(SeeFrame(feed, 0, CheckFirstFrame, "01-first-frame"));
@@ -10,34 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app_support.h"
 #include "e2e_player.h"
 #include "e2e_shots.h"
-
-// Every wait takes what it needs but never more than is left of one budget,
-// so a hung game fails the test instead of hanging it.
-class Budget {
-public:
-    explicit Budget(double seconds) : total(seconds) {}
-    double Left(double wanted) const;
-    double Used() const;
-
-private:
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    double total;
-};
-
-// The shot of one frame, which must pass `check`, waiting up to `seconds`
-// for it; kept as `name`.
-testing::AssertionResult SeeFrame(const ShotFeed &feed, long frame, const ShotCheck &check,
-                                  const std::string &name, double seconds = 5);
-// Waits for the first later shot that passes `check` and keeps it as `name`.
-testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, double seconds,
-                                 const std::string &name);
 
 // One expected log line: the whole text, or only its start where the rest
 // depends on the build (date, library version, commit).
