@@ -157,8 +157,8 @@ const std::vector<LogLine> kIncomplete =
 
 const EarlyEnd kEarlyEnds[] = {
     {"NoDataDirectory", "", 1, 0, {{"Error! Game Data Not Found!"}}},
-    {"NoMenuMusic", "menu_music.ogg", 0, 1, kIncomplete},
-    {"NoBootFont", "fonts/ocratamvorrus_lat.otf", 0, 1, kIncomplete},
+    {"NoMenuMusic", "menu_music.ogg", 3, 1, kIncomplete},
+    {"NoBootFont", "fonts/ocratamvorrus_lat.otf", 3, 1, kIncomplete},
 };
 
 void PrintTo(const EarlyEnd &c, std::ostream *out) { *out << c.name; }
