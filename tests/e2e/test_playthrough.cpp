@@ -86,7 +86,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     // Credits, then a few taps of Space skip them.
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(10), "03-credits"));
     const PlayerRun run{feed, player, dir, budget, "09-"};
-    ASSERT_NO_FATAL_FAILURE(SkipCreditsToMenu(run));
+    ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(15)));
 
     // Main menu: both buttons idle, then the second one under the mouse.
     player.MoveMouse(10, 590);

@@ -84,8 +84,8 @@ void HuntEnemies(const XPlayer &player, const ShotFeed &feed, const Shot &battle
 
 bool SkipCredits(const XPlayer &player, const std::string &dir, double seconds) {
     const Budget budget(seconds);
-    for (int tap = 0; tap < 8 && !WaitForLogLine(dir, "Entering Main Menu!", 1, budget.Left(0.3)); ++tap) {
+    for (int tap = 0; tap < 12 && !WaitForLogLine(dir, "Entering Main Menu!", 1, budget.Left(0.5)); ++tap) {
         player.Tap("space");
     }
-    return WaitForLogLine(dir, "Entering Main Menu!", 1, budget.Left(3));
+    return WaitForLogLine(dir, "Entering Main Menu!", 1, budget.Left(5));
 }

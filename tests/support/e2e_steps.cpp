@@ -22,14 +22,6 @@ std::string LogProblem(const std::vector<std::string> &log, const std::vector<Lo
     return "";
 }
 
-void SkipCreditsToMenu(const PlayerRun &run) {
-    for (int tap = 0;
-         tap < 12 && !WaitForLogLine(run.dir.path(), "Entering Main Menu!", 1, run.budget.Left(0.5)); ++tap) {
-        run.player.Tap("space");
-    }
-    ASSERT_TRUE(WaitForLogLine(run.dir.path(), "Entering Main Menu!", 1, run.budget.Left(5)));
-}
-
 void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProcess &game, int *status) {
     run.player.Tap("Return");
     ASSERT_TRUE(SeeShot(

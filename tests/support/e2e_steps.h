@@ -36,12 +36,10 @@ struct PlayerRun {
     std::string names;
 };
 
-// On the credits: taps Space until the log says the main menu is entered.
-void SkipCreditsToMenu(const PlayerRun &run);
 // From the main menu with the mouse out of the way: Enter starts a game,
 // standing still loses it (the closing circle, then the game-over screen,
 // whose best score must be 0), the button there returns to the menu and
 // Escape ends the run, whose exit status lands in `status`. Shots are kept
-// as <names>game, <names>ending and <names>game-over. Call these two through
+// as <names>game, <names>ending and <names>game-over. Call it through
 // ASSERT_NO_FATAL_FAILURE.
 void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProcess &game, int *status);
