@@ -119,10 +119,14 @@ float Advance(const Font &font, int index) {
     return adv != 0 ? static_cast<float>(adv) : font.recs[index].width;
 }
 
-// Width a glyph adds to a measured line, in base-size pixels.
+// Width a glyph adds to a measured line, in base-size pixels. A glyph without
+// an advance counts to the right edge of its ink; a combining accent's ink can
+// sit wholly left of the pen, and it then adds nothing rather than shrinking
+// the line (drawing never moves the pen back either).
 float MeasuredWidth(const Font &font, int index) {
     const int adv = font.glyphs[index].advanceX;
-    return adv != 0 ? static_cast<float>(adv) : font.recs[index].width + font.glyphs[index].offsetX;
+    if (adv != 0) return static_cast<float>(adv);
+    return std::max(0.0f, font.recs[index].width + font.glyphs[index].offsetX);
 }
 
 struct Placement {

@@ -306,6 +306,22 @@ TEST(TrueType, OffsetYPutsGlyphsOnACommonBaseline) {
     UnloadFont(font);
 }
 
+// A combining accent has no advance and its ink sits left of the pen: it may
+// not make a line measure narrower than the same line without it.
+TEST(TrueType, ZeroAdvanceGlyphsNeverMeasureNegative) {
+    int wanted[] = {'e', 0x0301};  // COMBINING ACUTE ACCENT
+    Font font = LoadFontEx(kDejaVu, 20, wanted, 2);
+    ASSERT_FALSE(IsBuiltin(font));
+    const GlyphInfo *acute = Glyph(font, 0x0301);
+    ASSERT_NE(acute, nullptr);
+    EXPECT_EQ(acute->advanceX, 0);
+    EXPECT_LT(acute->offsetX + font.recs[GetGlyphIndex(font, 0x0301)].width, 0);  // the case that matters
+    const float plain = MeasureTextEx(font, "e", 20, 1).x;
+    EXPECT_GE(MeasureTextEx(font, "\xCC\x81", 20, 1).x, 0);
+    EXPECT_GE(MeasureTextEx(font, "e\xCC\x81", 20, 1).x, plain);
+    UnloadFont(font);
+}
+
 TEST(TrueType, BadFileGivesBuiltinFontAndOneWarning) {
     TempDir dir;
     const std::string dejavu = ReadFile(kDejaVu);
