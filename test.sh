@@ -4,6 +4,9 @@
 # tests again with AddressSanitizer + UBSan (LeakSanitizer included) and a
 # whole scripted game under LeakSanitizer; then the threaded tests once more
 # under ThreadSanitizer (CMakePresets.json says which); then the fuzzers.
+#
+#   ./test.sh          # everything CI runs
+#   ./test.sh quick    # the Release build and its tests only: the loop while working
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,10 +23,23 @@ done
 # VEXMORA_CHECK_STAGES_ONLY=1: only the check above (tests/scripts tries it).
 [ "${VEXMORA_CHECK_STAGES_ONLY:-}" != 1 ] || exit 0
 
+case "${1:-}" in
+  "") QUICK=0 ;;
+  quick) QUICK=1 ;;
+  *)
+    echo "usage: ./test.sh [quick]" >&2
+    exit 2
+    ;;
+esac
+
 source scripts/deps.sh
 
-ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}" \
-  "${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}"
+if [ "$QUICK" = 1 ]; then
+  ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
+else
+  ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}" \
+    "${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}"
+fi
 
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
@@ -41,6 +57,10 @@ run_suite() {  # run_suite <preset> [ctest args...]
 }
 
 run_suite release
+if [ "$QUICK" = 1 ]; then
+  echo "=== quick: Release tests passed (./test.sh runs the Windows, sanitizer and fuzz stages too)"
+  exit 0
+fi
 
 # Windows: the cross build, its zip, and a playthrough of it under Wine.
 # The first run also builds the Windows libraries (cached in ~/.cache/vexmora).
