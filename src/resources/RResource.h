@@ -1,6 +1,10 @@
 // RResource.h -- wrappers that own one loaded raylib value each: made from a
 // file name, they load it at once, and destroyed, they release it. GetData()
 // points at the value. Ask the ResourceSystem for them by file name.
+//
+// Three plain classes rather than one template: each names its value for
+// what it is (texture, sound, font), and only RSound and RFont can be made
+// empty.
 #pragma once
 
 #include <raylib.h>
