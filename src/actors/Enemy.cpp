@@ -7,6 +7,7 @@
 #include "actors/Enemy.h"
 
 #include "app/globals.h"
+#include "app/window.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ Enemy::Enemy() {
     texture2 = enemy2;
     origin = {texture.width * 0.5f, texture.height * 0.5f};
     int margin = (int)origin.x;
-    position = {(float)GetRandomValue(margin, 800 - margin), kSpawnY};
+    position = {(float)GetRandomValue(margin, kScreenWidth - margin), kSpawnY};
 }
 
 std::string Enemy::GetName() { return name; }

@@ -10,11 +10,12 @@
 #include "actors/Registry.h"
 #include "app/Controls.h"
 #include "app/globals.h"
+#include "app/window.h"
+#include "resources/AssetPaths.h"
 
 namespace {
 
 constexpr float kPlayerSpeed = 450.0f;  // pixels per second
-constexpr float kFieldWidth = 800.0f;
 constexpr int kCooldownFrames = 20;
 constexpr float kMuzzleOffset = 50.0f;  // bullets start this far above the centre
 
@@ -32,9 +33,9 @@ Texture2D Halved(Texture2D texture) {
 
 Player::Player() {
     name = "Player";
-    shotsound = LoadSound("data/shot.wav");
-    texture = LoadTexture("data/sprites/dravik.png");
-    grintexture = LoadTexture("data/sprites/dravik_grin.png");
+    shotsound = LoadSound(AssetPaths::kShotSound);
+    texture = LoadTexture(AssetPaths::kPlayerSprite);
+    grintexture = LoadTexture(AssetPaths::kPlayerGrinSprite);
     texture = Halved(texture);
     grintexture = Halved(grintexture);
     float w = (float)texture.width;
@@ -63,7 +64,7 @@ void Player::Think() {
 
 void Player::Move() {
     float step = GetFrameTime() * kPlayerSpeed;
-    if (Controls::RightHeld() && position.x <= kFieldWidth - 0.5f * origin.x) position.x += step;
+    if (Controls::RightHeld() && position.x <= kScreenWidth - 0.5f * origin.x) position.x += step;
     if (Controls::LeftHeld() && position.x >= origin.x) position.x -= step;
 }
 

@@ -7,8 +7,8 @@
 
 class Logger {
 public:
-    Logger();                    // open "vexmora_log.txt" for appending (created if missing)
-    ~Logger();                   // close it
+    Logger();  // open "vexmora_log.txt" for appending (created if missing)
+    ~Logger();
     void Log(std::string text);  // write text + "\n" to stdout and the file, flush the file
 
 private:

@@ -15,8 +15,8 @@ class GameState;
 class Actor;
 
 // Engine and shell
-extern GameState *gs;                // the current screen; owns it
-extern Logger logger;                // the log
+extern GameState *gs;  // the current screen; owns it
+extern Logger logger;
 extern const std::string buildinfo;  // "Vexmora build: <date> <time>", fixed for the run
 extern bool fullscreenfailsafe;      // Left Alt + Enter latch: true while the chord is held after a toggle
 extern std::atomic<bool> quitting;   // the run is ending; the network thread stops on it
@@ -35,7 +35,7 @@ extern std::vector<Actor *> actors;
 extern std::vector<Actor *> pending_actors;
 extern std::vector<Actor *> dereg_pending_actors;
 
-// Shared assets, loaded once by the boot screen
+// Shared assets, loaded once by the boot screen (their files: resources/AssetPaths.h)
 extern Font DefaultFont;
 extern Font ocra;
 extern Texture2D bullet;

@@ -3,5 +3,4 @@
 #pragma once
 
 void HandleFullscreenChord();  // Left Alt + Enter toggles fullscreen once per press of the chord
-void RunShellFrame();  // one pass of the frame loop: chord, draw (placeholder or screen), boot screen on the
-                       // first pass
+void RunShellFrame();  // one pass of the frame loop: chord, placeholder or screen, boot screen if none

@@ -10,13 +10,12 @@
 
 #include "app/globals.h"
 #include "app/shell.h"
+#include "app/window.h"
+#include "resources/AssetPaths.h"
 #include "states/GameState.h"
 #include "states/StartGameState.h"
 
 namespace {
-
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 
 // Exit statuses (the README lists them): a run that could not do its job says
 // so to whoever started it, rather than ending as a normal run does.
@@ -64,7 +63,7 @@ void RunShellFrame() {
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (!DirectoryExists("data")) {
+    if (!DirectoryExists(AssetPaths::kDataDirectory)) {
         logger.Log("Error! Game Data Not Found!");
         return kExitNoDataDirectory;
     }

@@ -9,10 +9,8 @@
 
 namespace GUI {
 
-bool Button(float x, float y, float fontSize,
-            std::string label);  // button at (x, y); true in the frame it is clicked
-bool ButtonCenter(float y, float fontSize,
-                  std::string label);              // Button centred across the render width by its label
-void WavyLabelCenter(float y, std::string label);  // size-50 title that bobs 4 px and rocks 1 degree
+bool Button(float x, float y, float fontSize, std::string label);  // at (x, y); true when clicked now
+bool ButtonCenter(float y, float fontSize, std::string label);     // Button centred on the render width
+void WavyLabelCenter(float y, std::string label);                  // size-50 title: bobs 4 px, rocks 1 deg
 
 }  // namespace GUI

@@ -8,8 +8,9 @@
 
 class HTTP {
 public:
-    std::string GET(std::string url);  // body of url (any status), or "CURL ERROR" on any failure,
-                                       // time-out, body past kBodyLimit or redirect past kRedirectLimit
+    // The body of `url` (whatever the status), or "CURL ERROR" on any failure, time-out,
+    // body past kBodyLimit or redirect past kRedirectLimit.
+    std::string GET(std::string url);
 
     static constexpr long kConnectTimeoutMs = 3000;  // give up on a host that does not answer
     static constexpr long kTotalTimeoutMs = 5000;    // give up on a transfer that stalls

@@ -1,5 +1,10 @@
-// RResource.h -- wrappers that own one loaded raylib value each and release
-// it when destroyed. Ask the ResourceSystem for them by file name.
+// RResource.h -- wrappers that own one loaded raylib value each: made from a
+// file name, they load it at once, and destroyed, they release it. GetData()
+// points at the value. Ask the ResourceSystem for them by file name.
+//
+// Three plain classes rather than one template: each names its value for
+// what it is (texture, sound, font), and only RSound and RFont can be made
+// empty.
 #pragma once
 
 #include <raylib.h>
@@ -16,8 +21,8 @@ public:
 
 class RTexture : public RResource {
 public:
-    explicit RTexture(std::string fileName);  // LoadTexture
-    ~RTexture() override;                     // UnloadTexture
+    explicit RTexture(std::string fileName);
+    ~RTexture() override;
     Texture2D *GetData() { return &texture; }
 
     Texture2D texture = {};
@@ -25,9 +30,9 @@ public:
 
 class RSound : public RResource {
 public:
-    RSound() = default;                     // holds nothing
-    explicit RSound(std::string fileName);  // LoadSound
-    ~RSound() override;                     // UnloadSound
+    RSound() = default;  // holds nothing
+    explicit RSound(std::string fileName);
+    ~RSound() override;
     Sound *GetData() { return &sound; }
 
     Sound sound = {};
@@ -37,7 +42,7 @@ class RFont : public RResource {
 public:
     RFont() = default;                     // holds nothing
     explicit RFont(std::string fileName);  // ".fnt": LoadFont (bitmap font); otherwise LoadFontEx at size 50
-    ~RFont() override;                     // UnloadFont
+    ~RFont() override;
     Font *GetData() { return &font; }
 
     Font font = {};

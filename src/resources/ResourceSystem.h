@@ -14,11 +14,9 @@ public:
     ResourceSystem(const ResourceSystem &) = delete;
     ResourceSystem &operator=(const ResourceSystem &) = delete;
 
-    RResource *GetResourceByFileName(
-        std::string name);  // cached wrapper (logs the found line), else LoadResource
-    RResource *LoadResource(
-        std::string name);                  // load and cache by extension; null (cached) for unknown kinds
-    void UnloadResource(std::string name);  // forget the name and release its wrapper
+    RResource *GetResourceByFileName(std::string name);  // the cached wrapper (logged), else LoadResource
+    RResource *LoadResource(std::string name);           // load by extension and cache; unknown kinds: null
+    void UnloadResource(std::string name);               // forget the name and release its wrapper
 
 private:
     std::map<std::string, RResource *> resources;

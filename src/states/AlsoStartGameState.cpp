@@ -8,12 +8,12 @@
 
 #include "app/Controls.h"
 #include "app/globals.h"
+#include "app/window.h"
+#include "resources/AssetPaths.h"
 #include "states/MainMenuGameState.h"
 
 namespace {
 
-const char *const kFirstPicture = "data/fonts/prebaked/prebaked_madeby.png";
-const char *const kSecondPicture = "data/fonts/prebaked/prebaked_madeby2.png";
 constexpr int32_t kSecondPictureFrame = 200;
 constexpr int32_t kLastFrame = 600;
 constexpr int32_t kSkipFrames = 201;
@@ -33,22 +33,23 @@ void ReplacePicture(Texture2D &picture, const char *file) {
 
 void AlsoStartGameState::Init() {
     logger.Log("Initialized AlsoStartGameState!");
-    madebytexture = LoadTexture(kFirstPicture);
+    madebytexture = LoadTexture(AssetPaths::kCreditsPicture);
 }
 
 void AlsoStartGameState::Think() {
     ClearBackground(Color{0, 0, 0, 255});
-    // Fixed to the 800 x 600 window's centre: lower edge on y = 300.
-    DrawTexture(madebytexture, 400 - madebytexture.width / 2, 300 - madebytexture.height, kPictureTint);
+    // Fixed to the window's centre, fullscreen or not: lower edge on the middle line.
+    DrawTexture(madebytexture, kScreenWidth / 2 - madebytexture.width / 2,
+                kScreenHeight / 2 - madebytexture.height, kPictureTint);
     DrawTextEx(DefaultFont, "hold any key or LMB to skip", Vector2{250, 400}, 30, 1, kHintColour);
 
-    if (framecounter == kSecondPictureFrame) ReplacePicture(madebytexture, kSecondPicture);
+    if (framecounter == kSecondPictureFrame) ReplacePicture(madebytexture, AssetPaths::kCreditsPicture2);
     if (framecounter >= kLastFrame) {
         SwitchGameState(new MainMenuGameState());  // this screen is gone after the call
         return;
     }
     if (SkipRequested()) {
-        if (framecounter <= kSecondPictureFrame) ReplacePicture(madebytexture, kSecondPicture);
+        if (framecounter <= kSecondPictureFrame) ReplacePicture(madebytexture, AssetPaths::kCreditsPicture2);
         framecounter += kSkipFrames;
         return;
     }

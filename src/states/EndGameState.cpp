@@ -13,6 +13,7 @@
 #include "app/Controls.h"
 #include "app/globals.h"
 #include "gui/GUI.h"
+#include "resources/AssetPaths.h"
 #include "states/HighScore.h"
 #include "states/MainMenuGameState.h"
 
@@ -30,7 +31,7 @@ void DrawCaption(const char *text, float x, float y) {
 void EndGameState::Init() {
     std::optional<int> stored = ReadHighScore(kHighScoreFile);
     if (stored) topscore = *stored;  // even when lower than this run's best so far
-    endt_music = LoadMusicStream("data/dailyagony.xm");
+    endt_music = LoadMusicStream(AssetPaths::kEndMusic);
     SetMusicVolume(endt_music, 0.5f);
     PlayMusicStream(endt_music);
     if (topscore < globalscore) {
@@ -43,7 +44,7 @@ void EndGameState::Think() {
     UpdateMusicStream(endt_music);
     ClearBackground(BLACK);
     if (GUI::ButtonCenter(470, 40, "В Меню") || Controls::PadConfirmPressed()) {
-        SwitchGameState(new MainMenuGameState());  // this object is gone after the call
+        SwitchGameState(new MainMenuGameState());  // this screen is gone after the call
         return;
     }
     if (framecounter >= kResultsFrames) {

@@ -16,13 +16,15 @@
 #include "actors/Player.h"
 #include "actors/Registry.h"
 #include "app/globals.h"
+#include "app/window.h"
+#include "resources/AssetPaths.h"
 #include "states/EndGameState.h"
 
 namespace {
 
-constexpr int kSpawnEvery = 30;        // frames between enemies (the timer must pass 29)
-constexpr float kBottomLine = 600.0f;  // an enemy centre at or below this loses the game
-constexpr int kEndStep = 4;            // T grows by this per ending frame
+constexpr int kSpawnEvery = 30;               // frames between enemies (the timer must pass 29)
+constexpr float kBottomLine = kScreenHeight;  // an enemy centre at or below this loses the game
+constexpr int kEndStep = 4;                   // T grows by this per ending frame
 constexpr int kEndSetUp = 4;
 constexpr int kEndClearField = 1000;
 constexpr int kEndLast = 1200;        // the sequence ends in the first frame past this
@@ -51,9 +53,9 @@ float EnemySpeedPerSecond() {
 }  // namespace
 
 void GameplayGameState::Init() {
-    game_music = LoadMusicStream("data/sacredwar.ogg");
+    game_music = LoadMusicStream(AssetPaths::kGameMusic);
     game_music.looping = true;
-    background = LoadTexture("data/sprites/battlefield.png");
+    background = LoadTexture(AssetPaths::kBattlefield);
     RegisterActor(new Player());
     gameplaytimestamp = GetTime();
     SetMusicVolume(game_music, 0.2f);
@@ -143,9 +145,9 @@ void GameplayGameState::RunEnding() {
 }
 
 void GameplayGameState::SetUpEnding() {
-    overlay = LoadRenderTexture(800, 600);
+    overlay = LoadRenderTexture(kScreenWidth, kScreenHeight);
     StopMusicStream(game_music);
-    endsound = LoadSound("data/scratch.wav");
+    endsound = LoadSound(AssetPaths::kScratchSound);
     if (Loaded(endsound)) PlaySoundMulti(endsound);
     freezeframe = true;
 }
@@ -168,7 +170,7 @@ void GameplayGameState::StartVoiceLineWhenQuiet() {
     // frozen and nothing is hit), so an idle pool means the scratch is over.
     if (GetSoundsPlaying() > 0) return;
     UnloadSound(endsound);  // the scratch, finished: nothing plays it any more
-    endsound = LoadSound("data/morvok_sounds/speak2.wav");
+    endsound = LoadSound(AssetPaths::kSpeakSound2);
     if (Loaded(endsound)) PlaySoundMulti(endsound);
     irisradius = kVoiceStarted;
 }

@@ -35,8 +35,10 @@ namespace {
 int ToScore(const json &value) {
     constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(value.get<uint64_t>(), kHighest));
-    if (value.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(value.get<int64_t>(), kLowest, kHighest));
+    if (value.is_number_unsigned())
+        return static_cast<int>(std::min<uint64_t>(value.get<uint64_t>(), kHighest));
+    if (value.is_number_integer())
+        return static_cast<int>(std::clamp<int64_t>(value.get<int64_t>(), kLowest, kHighest));
     double cut = std::trunc(value.get<double>());
     if (!(cut > (double)kLowest)) return kLowest;
     if (cut > (double)kHighest) return kHighest;

@@ -10,9 +10,9 @@
 
 constexpr const char *kHighScoreFile = "userdata.kdat";
 
-std::optional<int> ParseHighScore(const std::string &text,
-                                  std::string *problem);    // nullopt + why, when damaged
+// The score a file's text holds, or nullopt with `problem` saying what is damaged.
+std::optional<int> ParseHighScore(const std::string &text, std::string *problem);
+
 std::optional<int> ReadHighScore(const std::string &path);  // nullopt when missing or damaged (damage logged)
 std::string HighScoreText(int score);                       // the exact bytes written
-bool WriteHighScore(const std::string &path,
-                    int score);  // temp file, flush, rename; false (logged) on failure
+bool WriteHighScore(const std::string &path, int score);    // temp file + rename; false (logged) on failure

@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "gui/GUI.h"
 #include "net/Networking.h"
+#include "resources/AssetPaths.h"
 #include "states/GameplayGameState.h"
 
 namespace {
@@ -28,10 +29,10 @@ enum Page : int32_t { kMain = 0, kMultiplayer = 1, kConnect = 2, kCreateGame = 3
 
 void MainMenuGameState::Init() {
     logger.Log("Entering Main Menu!");
-    bgtexture = LoadTexture("data/sprites/bg_menu.png");
-    entertexture = LoadTexture("data/sprites/menu_enter.png");
-    logotexture = LoadTexture("data/sprites/menu_logo.png");
-    menu_music = LoadMusicStream("data/menu_music.ogg");
+    bgtexture = LoadTexture(AssetPaths::kMenuBackground);
+    entertexture = LoadTexture(AssetPaths::kMenuEnter);
+    logotexture = LoadTexture(AssetPaths::kMenuLogo);
+    menu_music = LoadMusicStream(AssetPaths::kMenuMusic);
     menu_music.looping = true;
     PlayMusicStream(menu_music);
 }

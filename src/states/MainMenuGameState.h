@@ -20,7 +20,8 @@ public:
     bool startgame = false;       // switch to the game at the next frame
 
 private:
-    bool servicedown = false;  // the lobby found no network service: it shows that, not "Waiting for player..."
+    // The lobby found no network service: it says so instead of "Waiting for player...".
+    bool servicedown = false;
 
     void MainPage();
     void MultiplayerPage();

@@ -11,20 +11,11 @@
 
 #include "app/globals.h"
 #include "net/Networking.h"
+#include "resources/AssetPaths.h"
 #include "states/AlsoStartGameState.h"
 #include "version.h"
 
 namespace {
-
-const char *const kRequiredFiles[] = {
-    "data/fonts/ocratamvorrus_lat.otf",
-    "data/fonts/defaultfont.fnt",
-    "data/tink.wav",
-    "data/sprites/bg_menu.png",
-    "data/sprites/menu_enter.png",
-    "data/sprites/menu_logo.png",
-    "data/menu_music.ogg",
-};
 
 bool dataIncomplete = false;  // read by the shell for the exit status
 
@@ -37,22 +28,22 @@ constexpr unsigned char kFadeStep = 3;
 constexpr unsigned char kFadeEnd = 10;
 
 bool RequiredDataPresent() {
-    for (const char *file : kRequiredFiles) {
+    for (const char *file : AssetPaths::kBootRequired) {
         if (!FileExists(file)) return false;
     }
     return true;
 }
 
 void LoadFonts() {
-    ocra = LoadFontEx("data/fonts/ocratamvorrus_lat.otf", 50, nullptr, 0);
-    DefaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    ocra = LoadFontEx(AssetPaths::kOcraFont, 50, nullptr, 0);
+    DefaultFont = LoadFont(AssetPaths::kDefaultFont);
     logger.Log("Initialized Fonts!");
 }
 
 void LoadSprites() {
-    bullet = LoadTexture("data/sprites/bullet.png");
-    enemy = LoadTexture("data/sprites/morvok.png");
-    enemy2 = LoadTexture("data/sprites/morvok2.png");
+    bullet = LoadTexture(AssetPaths::kBulletSprite);
+    enemy = LoadTexture(AssetPaths::kEnemySprite);
+    enemy2 = LoadTexture(AssetPaths::kEnemySprite2);
 }
 
 Sound LoadSoundAt(const char *file, float volume) {
@@ -62,11 +53,11 @@ Sound LoadSoundAt(const char *file, float volume) {
 }
 
 void LoadSounds() {
-    death1 = LoadSoundAt("data/morvok_sounds/death1.wav", 0.8f);
-    death2 = LoadSoundAt("data/morvok_sounds/death2.wav", 0.8f);
-    speak1 = LoadSoundAt("data/morvok_sounds/speak1.wav", 0.6f);
-    speak2 = LoadSoundAt("data/morvok_sounds/speak2.wav", 0.6f);
-    sc = LoadSoundAt("data/morvok_sounds/sheisse-koph.wav", 1.0f);
+    death1 = LoadSoundAt(AssetPaths::kDeathSound1, 0.8f);
+    death2 = LoadSoundAt(AssetPaths::kDeathSound2, 0.8f);
+    speak1 = LoadSoundAt(AssetPaths::kSpeakSound1, 0.6f);
+    speak2 = LoadSoundAt(AssetPaths::kSpeakSound2, 0.6f);
+    sc = LoadSoundAt(AssetPaths::kCurseSound, 1.0f);
 }
 
 // Bullets are drawn at half the sprite's size. Nothing draws the full-size
@@ -96,7 +87,7 @@ void StartNetworking() {
 Sound chime = {};
 
 void PlayChime() {
-    chime = LoadSound("data/tink.wav");
+    chime = LoadSound(AssetPaths::kChimeSound);
     PlaySound(chime);
 }
 
