@@ -3,7 +3,7 @@
  *
  * Threads and the one lock
  * ------------------------
- * Two threads touch audio: the game's main thread (every raylib audio call)
+ * Two threads touch audio: the program's main thread (every raylib audio call)
  * and SDL's audio thread (the device callback, which mixes). Everything the
  * callback reads or writes -- voices, the music rings, play flags, volumes,
  * the list of loaded sounds and streams -- is guarded by MixLock(). Hold it
@@ -19,15 +19,10 @@
 #include <mutex>
 #include <vector>
 
+#include "config.h"
 #include "internal.h"
 
 namespace rlsdl {
-
-constexpr int kMixRate = 44100;             // frames per second, device and every loaded sample
-constexpr int kMixChannels = 2;             // interleaved stereo float
-constexpr int kPoolVoices = 16;             // PlaySoundMulti's voices
-constexpr int kMusicRingFrames = 8192;      // ~186 ms decoded ahead of the mixer per stream
-constexpr int kResamplerTailFrames = 4096;  // silence fed behind a resampled sound (see audio_decode.cpp)
 
 // One playing copy of a sound's samples.
 struct Voice {
@@ -55,32 +50,32 @@ namespace rlsdl {
 // A loaded sound: decoded once to the mixer format, plus its own voice.
 struct SoundBuffer : rAudioBuffer {
     SoundBuffer() : rAudioBuffer(BufferKind::kSound) {}
-    std::vector<float> samples;  // interleaved stereo at kMixRate
+    std::vector<float> samples;  // interleaved stereo at the mix rate
     unsigned frames = 0;
     float volume = 1.0f;  // guarded: copied into voices when they start
     float pitch = 1.0f;
     Voice own;  // PlaySound's voice
 };
 
-// Decodes a music file to stereo float at kMixRate, chunk by chunk.
+// Decodes a music file to stereo float at the mix rate, chunk by chunk.
 class MusicDecoder {
 public:
     virtual ~MusicDecoder() = default;
     virtual int Read(float *out, int frames) = 0;  // frames written; fewer only at the end
     virtual bool Rewind() = 0;                     // back to the first frame
-    virtual unsigned LengthFrames() const = 0;     // whole track at kMixRate
+    virtual unsigned LengthFrames() const = 0;     // whole track at the mix rate
     virtual int ContextType() const = 0;           // what Music.ctxType reports
     virtual void *Context() = 0;                   // what Music.ctxData reports
 };
 
 // A music stream: a decoder on the main thread feeding a ring the mixer drains.
 struct MusicBuffer : rAudioBuffer {
-    MusicBuffer() : rAudioBuffer(BufferKind::kMusic), ring(kMusicRingFrames * kMixChannels) {}
+    MusicBuffer() : rAudioBuffer(BufferKind::kMusic), ring(RLSDL_MUSIC_RING_FRAMES * RLSDL_AUDIO_CHANNELS) {}
     std::unique_ptr<MusicDecoder> decoder;  // main thread only
     std::vector<float> scratch;             // main thread only: decode target
 
     // Guarded by MixLock():
-    std::vector<float> ring;  // kMusicRingFrames stereo frames
+    std::vector<float> ring;  // RLSDL_MUSIC_RING_FRAMES stereo frames
     int ringStart = 0;        // first unplayed frame
     int ringCount = 0;        // unplayed frames
     double readFraction = 0;  // sub-frame read position under pitch
@@ -96,7 +91,7 @@ struct MusicBuffer : rAudioBuffer {
 struct Mixer {
     std::vector<SoundBuffer *> sounds;  // every loaded sound (own voices)
     std::vector<MusicBuffer *> musics;  // every loaded stream
-    Voice pool[kPoolVoices];
+    Voice pool[RLSDL_SOUND_POOL_VOICES];
     std::uint64_t nextStartOrder = 1;
     float masterVolume = 1.0f;
     bool deviceOpen = false;
@@ -111,10 +106,10 @@ void MixFrames(float *out, int frames);       // caller holds MixLock(); out get
 void StopVoicesOf(const SoundBuffer *sound);  // caller holds MixLock(): own and pool voices
 void StopEverythingLocked();                  // every voice and stream, e.g. on device close
 
-// Loading: whole files to stereo float at kMixRate. Empty vector + warning on failure.
+// Loading: whole files to stereo float at the mix rate. Empty vector + warning on failure.
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
                   std::vector<float> *out);                // any SDL format to the mixer's
-unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at kMixRate
+unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at the mix rate
 void AskForStrictWav();  // once per process, before the device thread starts
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio_internal.h"
+#include "config.h"
 
 using namespace rlsdl;
 
@@ -70,16 +71,16 @@ Sound LoadSound(const char *fileName) {
         return sound;
     }
     SoundBuffer *buffer = new SoundBuffer;
-    buffer->frames = static_cast<unsigned>(samples.size() / kMixChannels);
+    buffer->frames = static_cast<unsigned>(samples.size() / RLSDL_AUDIO_CHANNELS);
     buffer->samples = std::move(samples);
     {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().sounds.push_back(buffer);
     }
     sound.stream.buffer = buffer;
-    sound.stream.sampleRate = kMixRate;
+    sound.stream.sampleRate = RLSDL_AUDIO_SAMPLE_RATE;
     sound.stream.sampleSize = 32;
-    sound.stream.channels = kMixChannels;
+    sound.stream.channels = RLSDL_AUDIO_CHANNELS;
     sound.frameCount = buffer->frames;
     return sound;
 }

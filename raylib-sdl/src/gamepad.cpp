@@ -11,14 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include "config.h"
 #include "internal.h"
 
 namespace {
 
-constexpr int kMaxPads = 4;
 constexpr int kButtonCount = GAMEPAD_BUTTON_RIGHT_THUMB + 1;
 constexpr int kAxisCount = GAMEPAD_AXIS_RIGHT_TRIGGER + 1;
-constexpr int kMaxTestPads = 8;
 
 // SDL and raylib list the six axes in the same order.
 static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == int(GAMEPAD_AXIS_LEFT_X) &&
@@ -41,10 +40,10 @@ struct TestPad {
 
 struct Pads {
     bool started = false;
-    Pad pad[kMaxPads];
+    Pad pad[RLSDL_MAX_GAMEPADS];
     int lastButton = GAMEPAD_BUTTON_UNKNOWN;
     int lastPad = -1;
-    TestPad testPad[kMaxTestPads];
+    TestPad testPad[RLSDL_MAX_TEST_PADS];
 };
 
 Pads &P() {
@@ -52,7 +51,9 @@ Pads &P() {
     return pads;
 }
 
-bool Available(int gamepad) { return gamepad >= 0 && gamepad < kMaxPads && P().pad[gamepad].controller; }
+bool Available(int gamepad) {
+    return gamepad >= 0 && gamepad < RLSDL_MAX_GAMEPADS && P().pad[gamepad].controller;
+}
 bool ValidButton(int button) { return button > GAMEPAD_BUTTON_UNKNOWN && button < kButtonCount; }
 bool IsTrigger(int axis) { return axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER; }
 
@@ -102,14 +103,14 @@ float AxisFromSdl(int axis, Sint16 value) {
 }
 
 int SlotOf(SDL_JoystickID id) {
-    for (int i = 0; i < kMaxPads; ++i) {
+    for (int i = 0; i < RLSDL_MAX_GAMEPADS; ++i) {
         if (P().pad[i].controller && P().pad[i].id == id) return i;
     }
     return -1;
 }
 
 int FreeSlot() {
-    for (int i = 0; i < kMaxPads; ++i) {
+    for (int i = 0; i < RLSDL_MAX_GAMEPADS; ++i) {
         if (!P().pad[i].controller) return i;
     }
     return -1;
@@ -193,7 +194,7 @@ bool AddMappingLine(std::string line) {
 }
 
 TestPad *FindTestPad(int handle) {
-    if (handle < 0 || handle >= kMaxTestPads || !P().testPad[handle].joystick) return nullptr;
+    if (handle < 0 || handle >= RLSDL_MAX_TEST_PADS || !P().testPad[handle].joystick) return nullptr;
     return &P().testPad[handle];
 }
 
@@ -234,7 +235,7 @@ void GamepadsStart() {
 
 void GamepadsStop() {
     if (!P().started) return;
-    for (int i = 0; i < kMaxPads; ++i) {
+    for (int i = 0; i < RLSDL_MAX_GAMEPADS; ++i) {
         if (P().pad[i].controller) ClosePad(i);
     }
     for (TestPad &pad : P().testPad) {
@@ -336,8 +337,8 @@ int SetGamepadMappings(const char *mappings) {
 int TestPadAttach(const char *name, bool mapped) {
     if (!P().started) return -1;
     int handle = 0;
-    while (handle < kMaxTestPads && P().testPad[handle].joystick) ++handle;
-    if (handle == kMaxTestPads) return -1;
+    while (handle < RLSDL_MAX_TEST_PADS && P().testPad[handle].joystick) ++handle;
+    if (handle == RLSDL_MAX_TEST_PADS) return -1;
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

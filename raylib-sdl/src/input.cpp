@@ -4,20 +4,19 @@
 
 #include <cstring>
 
+#include "config.h"
 #include "internal.h"
 
 namespace {
 
-constexpr int kKeyCount = 512;
-constexpr int kQueueSize = 16;  // keys pressed in one frame beyond this are dropped
 constexpr int kButtonCount = 3;
 // Mouse id carried by injected mouse events, so they can be told from real ones.
 constexpr Uint32 kInjectedMouse = 0x7E570001u;
 
 struct InputState {
-    bool keys[kKeyCount] = {};
-    bool previousKeys[kKeyCount] = {};
-    int queue[kQueueSize] = {};
+    bool keys[RLSDL_MAX_KEYS] = {};
+    bool previousKeys[RLSDL_MAX_KEYS] = {};
+    int queue[RLSDL_KEY_QUEUE_SIZE] = {};
     int queueCount = 0;
     int queueRead = 0;
     bool buttons[kButtonCount] = {};
@@ -36,7 +35,7 @@ InputState &In() {
     return state;
 }
 
-bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
+bool ValidKey(int key) { return key > 0 && key < RLSDL_MAX_KEYS; }
 bool ValidButton(int button) { return button >= 0 && button < kButtonCount; }
 
 // SDL numbers buttons left 1, middle 2, right 3; raylib left 0, right 1, middle 2.
@@ -70,7 +69,7 @@ void OnKey(const SDL_KeyboardEvent &e, bool down) {
     if (!ValidKey(key)) return;
     in.keys[key] = down;
     if (!down || e.repeat) return;
-    if (in.queueCount < kQueueSize) in.queue[in.queueCount++] = key;
+    if (in.queueCount < RLSDL_KEY_QUEUE_SIZE) in.queue[in.queueCount++] = key;
     if (key == rlsdl::Win().exitKey) rlsdl::Win().closeRequested = true;
 }
 
@@ -217,7 +216,7 @@ void TestKeyDown(int key) { PushKey(key, true); }
 void TestKeyUp(int key) { PushKey(key, false); }
 
 // Pushed events pass SDL's renderer watcher like real ones, so in fullscreen
-// window pixels are mapped into game pixels the same way.
+// window pixels are mapped into drawing pixels the same way.
 void TestMouseMove(int x, int y) {
     if (!rlsdl::Ready()) return;
     SDL_Event e;

@@ -1,7 +1,7 @@
 /*
  * internal.h -- state and helpers shared by the layer's source files.
  *
- * The game never sees this: it talks to raylib.h only. Everything here lives
+ * Programs never see this: they talk to raylib.h only. Everything here lives
  * on the main thread, as raylib's own state does.
  */
 #ifndef RAYLIB_SDL_INTERNAL_H
@@ -22,7 +22,7 @@ struct Window {
     bool composedBlends = false;       // the renderer takes SDL_ComposeCustomBlendMode modes (GL does)
     bool software = false;             // SDL's software renderer
     SDL_Texture *canvas = nullptr;     // software renderer, fullscreen: the picture before scaling
-    int width = 0;                     // game pixels, as asked of InitWindow
+    int width = 0;                     // drawing pixels, as asked of InitWindow
     int height = 0;
     bool closeRequested = false;  // close button, exit key or SIGINT
     bool minimised = false;
@@ -79,7 +79,7 @@ struct TextureEntry {
     SDL_Texture *texture = nullptr;  // null = unloaded
     int width = 0;
     int height = 0;
-    bool renderTarget = false;  // stored bottom-up as far as the game can tell
+    bool renderTarget = false;  // stored bottom-up as far as callers can tell
     bool opaque = false;        // every texel has alpha 255
 };
 TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
@@ -95,7 +95,7 @@ void DropCanvas();     // before the renderer goes away
 
 // Frame capture ---------------------------------------------------------------
 void CaptureFrame();   // read the window back before it is presented, when enabled
-long ScreenshotDue();  // counts a presented frame; its number when VEXMORA_SCREENSHOT_DIR wants it, else -1
+long ScreenshotDue();  // counts a presented frame; its number when RLSDL_SCREENSHOT_DIR wants it, else -1
 void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width,
                     int height);  // queued, written as PNG
 

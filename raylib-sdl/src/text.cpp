@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config.h"
 #include "font_internal.h"
 
 namespace rlsdl {
@@ -214,9 +215,9 @@ Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing
 }
 
 int MeasureText(const char *text, int fontSize) {
-    if (fontSize < 10) fontSize = 10;
+    if (fontSize < RLSDL_DEFAULT_FONT_SIZE) fontSize = RLSDL_DEFAULT_FONT_SIZE;
     const Vector2 size = MeasureTextEx(GetFontDefault(), text, static_cast<float>(fontSize),
-                                       static_cast<float>(fontSize / 10));
+                                       static_cast<float>(fontSize / RLSDL_DEFAULT_FONT_SIZE));
     return static_cast<int>(size.x);
 }
 
@@ -232,10 +233,10 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
 }
 
 void DrawText(const char *text, int posX, int posY, int fontSize, Color color) {
-    if (fontSize < 10) fontSize = 10;
+    if (fontSize < RLSDL_DEFAULT_FONT_SIZE) fontSize = RLSDL_DEFAULT_FONT_SIZE;
     const Vector2 at{static_cast<float>(posX), static_cast<float>(posY)};
-    DrawTextEx(GetFontDefault(), text, at, static_cast<float>(fontSize), static_cast<float>(fontSize / 10),
-               color);
+    DrawTextEx(GetFontDefault(), text, at, static_cast<float>(fontSize),
+               static_cast<float>(fontSize / RLSDL_DEFAULT_FONT_SIZE), color);
 }
 
 void UnloadFont(Font font) {

@@ -27,7 +27,7 @@ constexpr int kGameFrame = 735;  // audio frames per 1/60 s at 44100 Hz
 class ScratchDir {
 public:
     ScratchDir() {
-        char pattern[] = "/tmp/vexmora_audio_XXXXXX";
+        char pattern[] = "/tmp/rlsdl_audio_XXXXXX";
         path_ = mkdtemp(pattern);
     }
     ~ScratchDir() { std::filesystem::remove_all(path_); }
