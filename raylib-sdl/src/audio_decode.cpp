@@ -19,8 +19,6 @@
 
 namespace rlsdl {
 
-namespace {}  // namespace
-
 // A truncated WAV must fail rather than load as a shorter sound; the RIFF size
 // is ignored because some writers get it wrong. An environment setting wins.
 // Setting a hint is not safe while SDL's audio thread reads hints, so this
@@ -108,14 +106,17 @@ bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) 
     return ok;
 }
 
-bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
-    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return false;
+stb_vorbis *OpenCheckedOgg(const char *path, const char **why) {
+    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return nullptr;
     int error = 0;
     stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
-    if (vorbis == nullptr) {
-        *why = "not a readable OGG Vorbis file";
-        return false;
-    }
+    if (vorbis == nullptr) *why = "not a readable OGG Vorbis file";
+    return vorbis;
+}
+
+bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
+    stb_vorbis *vorbis = OpenCheckedOgg(path, why);
+    if (vorbis == nullptr) return false;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     std::vector<float> native;
     std::vector<float> chunk(static_cast<size_t>(RLSDL_SOUND_DECODE_CHUNK_FRAMES) * info.channels);

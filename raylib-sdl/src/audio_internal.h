@@ -38,6 +38,8 @@ enum class BufferKind { kSound, kMusic };
 
 }  // namespace rlsdl
 
+struct stb_vorbis;
+
 // The opaque handle raylib.h hands out through AudioStream.buffer.
 struct rAudioBuffer {
     explicit rAudioBuffer(rlsdl::BufferKind k) : kind(k) {}
@@ -98,6 +100,11 @@ struct Mixer {
     bool offline = false;  // tests drive the mix; the device callback plays silence
 };
 
+// What a loaded sound or music reports as its stream: the mixer's own format.
+inline AudioStream MixerStream(rAudioBuffer *buffer) {
+    return AudioStream{buffer, nullptr, RLSDL_AUDIO_SAMPLE_RATE, 32, RLSDL_AUDIO_CHANNELS};
+}
+
 std::mutex &MixLock();   // the audio lock described at the top
 Mixer &TheMixer();       // guarded by MixLock()
 bool AudioLiveLocked();  // something can hear the mix: device open or offline tests
@@ -113,6 +120,7 @@ unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`
 void AskForStrictWav();  // once per process, before the device thread starts
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);
+stb_vorbis *OpenCheckedOgg(const char *path, const char **why);  // passed the checks below; null + *why if not
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why);
 std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why);
 

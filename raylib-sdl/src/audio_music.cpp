@@ -90,10 +90,7 @@ Music LoadMusicStream(const char *fileName) {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().musics.push_back(buffer);
     }
-    music.stream.buffer = buffer;
-    music.stream.sampleRate = RLSDL_AUDIO_SAMPLE_RATE;
-    music.stream.sampleSize = 32;
-    music.stream.channels = RLSDL_AUDIO_CHANNELS;
+    music.stream = MixerStream(buffer);
     music.frameCount = buffer->decoder->LengthFrames();
     music.looping = true;
     music.ctxType = buffer->decoder->ContextType();

@@ -158,13 +158,8 @@ private:
 }  // namespace
 
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why) {
-    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return nullptr;
-    int error = 0;
-    stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
-    if (vorbis == nullptr) {
-        *why = "not a readable OGG Vorbis file";
-        return nullptr;
-    }
+    stb_vorbis *vorbis = OpenCheckedOgg(path, why);
+    if (vorbis == nullptr) return nullptr;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     SDL_AudioStream *convert = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels),
                                                   static_cast<int>(info.sample_rate), AUDIO_F32SYS,

@@ -77,10 +77,7 @@ Sound LoadSound(const char *fileName) {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().sounds.push_back(buffer);
     }
-    sound.stream.buffer = buffer;
-    sound.stream.sampleRate = RLSDL_AUDIO_SAMPLE_RATE;
-    sound.stream.sampleSize = 32;
-    sound.stream.channels = RLSDL_AUDIO_CHANNELS;
+    sound.stream = MixerStream(buffer);
     sound.frameCount = buffer->frames;
     return sound;
 }

@@ -28,8 +28,7 @@ static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == int(GAMEPAD_AXIS_LEFT_X) &&
 struct Pad {
     SDL_GameController *controller = nullptr;  // null: the number is free
     SDL_JoystickID id = -1;
-    bool buttons[kButtonCount] = {};
-    bool previous[kButtonCount] = {};
+    rlsdl::ButtonStates<kButtonCount> buttons;
     float axes[kAxisCount] = {0.0f, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f};  // triggers rest at -1
 };
 
@@ -118,11 +117,11 @@ int FreeSlot() {
 
 void SetButton(int slot, int button, bool down) {
     Pad &pad = P().pad[slot];
-    if (down && !pad.buttons[button]) {
+    if (down && !pad.buttons.Down(button)) {
         P().lastButton = button;
         P().lastPad = slot;
     }
-    pad.buttons[button] = down;
+    pad.buttons.Set(button, down);
 }
 
 // A trigger pulled past its middle also counts as its button, as in raylib.
@@ -246,7 +245,7 @@ void GamepadsStop() {
 }
 
 void GamepadsNewFrame() {
-    for (Pad &pad : P().pad) std::memcpy(pad.previous, pad.buttons, sizeof pad.buttons);
+    for (Pad &pad : P().pad) pad.buttons.NewFrame();
 }
 
 void GamepadHandleEvent(const SDL_Event &e) {
@@ -292,18 +291,17 @@ const char *GetGamepadName(int gamepad) {
 }
 
 bool IsGamepadButtonDown(int gamepad, int button) {
-    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons[button];
+    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons.Down(button);
 }
 
 bool IsGamepadButtonUp(int gamepad, int button) { return !IsGamepadButtonDown(gamepad, button); }
 
 bool IsGamepadButtonPressed(int gamepad, int button) {
-    return IsGamepadButtonDown(gamepad, button) && !P().pad[gamepad].previous[button];
+    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons.Pressed(button);
 }
 
 bool IsGamepadButtonReleased(int gamepad, int button) {
-    return Available(gamepad) && ValidButton(button) && !P().pad[gamepad].buttons[button] &&
-           P().pad[gamepad].previous[button];
+    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons.Released(button);
 }
 
 int GetGamepadButtonPressed(void) {

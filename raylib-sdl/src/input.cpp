@@ -14,13 +14,11 @@ constexpr int kButtonCount = 3;
 constexpr Uint32 kInjectedMouse = 0x7E570001u;
 
 struct InputState {
-    bool keys[RLSDL_MAX_KEYS] = {};
-    bool previousKeys[RLSDL_MAX_KEYS] = {};
+    rlsdl::ButtonStates<RLSDL_MAX_KEYS> keys;
     int queue[RLSDL_KEY_QUEUE_SIZE] = {};
     int queueCount = 0;
     int queueRead = 0;
-    bool buttons[kButtonCount] = {};
-    bool previousButtons[kButtonCount] = {};
+    rlsdl::ButtonStates<kButtonCount> buttons;
     float mouseX = 0.0f;
     float mouseY = 0.0f;
     // Once a test injects mouse input, the real pointer is ignored: the X
@@ -67,7 +65,7 @@ void OnKey(const SDL_KeyboardEvent &e, bool down) {
     InputState &in = In();
     int key = rlsdl::KeyFromScancode(e.keysym.scancode);
     if (!ValidKey(key)) return;
-    in.keys[key] = down;
+    in.keys.Set(key, down);
     if (!down || e.repeat) return;
     if (in.queueCount < RLSDL_KEY_QUEUE_SIZE) in.queue[in.queueCount++] = key;
     if (key == rlsdl::Win().exitKey) rlsdl::Win().closeRequested = true;
@@ -84,7 +82,7 @@ void OnMotion(const SDL_MouseMotionEvent &e) {
 void OnButton(const SDL_MouseButtonEvent &e, bool down) {
     if (Ignored(e.which)) return;
     int button = ButtonFromSdl(e.button);
-    if (ValidButton(button)) In().buttons[button] = down;
+    if (ValidButton(button)) In().buttons.Set(button, down);
 }
 
 void OnWindow(const SDL_WindowEvent &e) {
@@ -127,8 +125,8 @@ namespace rlsdl {
 
 void InputNewFrame() {
     InputState &in = In();
-    std::memcpy(in.previousKeys, in.keys, sizeof in.keys);
-    std::memcpy(in.previousButtons, in.buttons, sizeof in.buttons);
+    in.keys.NewFrame();
+    in.buttons.NewFrame();
     in.queueCount = 0;
     in.queueRead = 0;
     GamepadsNewFrame();
@@ -188,25 +186,19 @@ void InputReset() {
 
 extern "C" {
 
-bool IsKeyDown(int key) { return ValidKey(key) && In().keys[key]; }
+bool IsKeyDown(int key) { return ValidKey(key) && In().keys.Down(key); }
 bool IsKeyUp(int key) { return !IsKeyDown(key); }
-bool IsKeyPressed(int key) { return ValidKey(key) && In().keys[key] && !In().previousKeys[key]; }
-bool IsKeyReleased(int key) { return ValidKey(key) && !In().keys[key] && In().previousKeys[key]; }
+bool IsKeyPressed(int key) { return ValidKey(key) && In().keys.Pressed(key); }
+bool IsKeyReleased(int key) { return ValidKey(key) && In().keys.Released(key); }
 
 int GetKeyPressed(void) {
     InputState &in = In();
     return in.queueRead < in.queueCount ? in.queue[in.queueRead++] : 0;
 }
 
-bool IsMouseButtonDown(int button) { return ValidButton(button) && In().buttons[button]; }
-
-bool IsMouseButtonPressed(int button) {
-    return ValidButton(button) && In().buttons[button] && !In().previousButtons[button];
-}
-
-bool IsMouseButtonReleased(int button) {
-    return ValidButton(button) && !In().buttons[button] && In().previousButtons[button];
-}
+bool IsMouseButtonDown(int button) { return ValidButton(button) && In().buttons.Down(button); }
+bool IsMouseButtonPressed(int button) { return ValidButton(button) && In().buttons.Pressed(button); }
+bool IsMouseButtonReleased(int button) { return ValidButton(button) && In().buttons.Released(button); }
 
 Vector2 GetMousePosition(void) { return Vector2{In().mouseX, In().mouseY}; }
 int GetMouseX(void) { return static_cast<int>(In().mouseX); }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <raylib.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,22 @@ void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
 void PinGraphicsDrivers();        // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
+// Keys, mouse buttons and pad buttons alike: held now, and held at the
+// previous frame's poll, which gives the went-down and went-up edges.
+template <int N>
+class ButtonStates {
+public:
+    void Set(int i, bool down) { now_[i] = down; }
+    void NewFrame() { std::copy(now_, now_ + N, before_); }
+    bool Down(int i) const { return now_[i]; }
+    bool Pressed(int i) const { return now_[i] && !before_[i]; }
+    bool Released(int i) const { return !now_[i] && before_[i]; }
+
+private:
+    bool now_[N] = {};
+    bool before_[N] = {};
+};
+
 void InputNewFrame();                       // previous <- current, empty the key queue
 void InputHandleEvent(const SDL_Event &e);  // key, mouse and window events
 void PollEvents();                          // InputNewFrame + drain SDL's queue
