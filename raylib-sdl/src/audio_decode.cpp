@@ -28,11 +28,6 @@ void AskForStrictWav() {
     (void)once;
 }
 
-bool HasExtension(const char *path, const char *ext) {
-    const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
-    return dot != nullptr && SDL_strcasecmp(dot, ext) == 0;  // SDL's: portable to MSVC
-}
-
 namespace {
 
 // One pass through an SDL_AudioStream to stereo float at `toRate`, with

@@ -14,6 +14,7 @@
 #ifndef RAYLIB_SDL_AUDIO_INTERNAL_H
 #define RAYLIB_SDL_AUDIO_INTERNAL_H
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,7 +52,8 @@ namespace rlsdl {
 
 // A loaded sound: decoded once to the mixer format, plus its own voice.
 struct SoundBuffer : rAudioBuffer {
-    SoundBuffer() : rAudioBuffer(BufferKind::kSound) {}
+    static constexpr BufferKind kKind = BufferKind::kSound;
+    SoundBuffer() : rAudioBuffer(kKind) {}
     std::vector<float> samples;  // interleaved stereo at the mix rate
     unsigned frames = 0;
     float volume = 1.0f;  // guarded: copied into voices when they start
@@ -72,7 +74,8 @@ public:
 
 // A music stream: a decoder on the main thread feeding a ring the mixer drains.
 struct MusicBuffer : rAudioBuffer {
-    MusicBuffer() : rAudioBuffer(BufferKind::kMusic), ring(RLSDL_MUSIC_RING_FRAMES * RLSDL_AUDIO_CHANNELS) {}
+    static constexpr BufferKind kKind = BufferKind::kMusic;
+    MusicBuffer() : rAudioBuffer(kKind), ring(RLSDL_MUSIC_RING_FRAMES * RLSDL_AUDIO_CHANNELS) {}
     std::unique_ptr<MusicDecoder> decoder;  // main thread only
     std::vector<float> scratch;             // main thread only: decode target
 
@@ -100,6 +103,19 @@ struct Mixer {
     bool offline = false;  // tests drive the mix; the device callback plays silence
 };
 
+// The buffer behind a Sound's or a Music's stream; null when empty or of the other kind.
+template <typename Buffer>
+Buffer *BufferAs(const AudioStream &stream) {
+    rAudioBuffer *buffer = stream.buffer;
+    return buffer != nullptr && buffer->kind == Buffer::kKind ? static_cast<Buffer *>(buffer) : nullptr;
+}
+
+// Takes a buffer out of one of the mixer's lists; caller holds MixLock().
+template <typename Buffer>
+void EraseLocked(std::vector<Buffer *> &list, const Buffer *buffer) {
+    list.erase(std::remove(list.begin(), list.end(), buffer), list.end());
+}
+
 // What a loaded sound or music reports as its stream: the mixer's own format.
 inline AudioStream MixerStream(rAudioBuffer *buffer) {
     return AudioStream{buffer, nullptr, RLSDL_AUDIO_SAMPLE_RATE, 32, RLSDL_AUDIO_CHANNELS};
@@ -114,17 +130,17 @@ void StopVoicesOf(const SoundBuffer *sound);  // caller holds MixLock(): own and
 void StopEverythingLocked();                  // every voice and stream, e.g. on device close
 
 // Loading: whole files to stereo float at the mix rate. Empty vector + warning on failure.
+// Any SDL sample format, channel count and rate to the mixer's.
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
-                  std::vector<float> *out);                // any SDL format to the mixer's
+                  std::vector<float> *out);
 unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at the mix rate
 void AskForStrictWav();  // once per process, before the device thread starts
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);
-stb_vorbis *OpenCheckedOgg(const char *path, const char **why);  // passed the checks below; null + *why if not
+// An OGG file that passed the checks below, opened; null and *why when not.
+stb_vorbis *OpenCheckedOgg(const char *path, const char **why);
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why);
 std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why);
-
-bool HasExtension(const char *path, const char *ext);  // case-insensitive ".ext" ending
 
 // Whole-file checks before decoding (audio_checks.cpp): false + *why for a file cut short.
 bool OggFileIsWhole(const char *path, const char **why);  // every page complete, the last one ends the stream

@@ -14,11 +14,7 @@ using namespace rlsdl;
 
 namespace {
 
-MusicBuffer *BufferOf(Music music) {
-    rAudioBuffer *buffer = music.stream.buffer;
-    if (buffer == nullptr || buffer->kind != BufferKind::kMusic) return nullptr;
-    return static_cast<MusicBuffer *>(buffer);
-}
+MusicBuffer *BufferOf(Music music) { return BufferAs<MusicBuffer>(music.stream); }
 
 std::unique_ptr<MusicDecoder> OpenMusicFile(const char *path, const char **why) {
     if (!FileExists(path)) {
@@ -103,8 +99,7 @@ void UnloadMusicStream(Music music) {
     if (buffer == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(MixLock());
-        auto &musics = TheMixer().musics;
-        musics.erase(std::remove(musics.begin(), musics.end(), buffer), musics.end());
+        EraseLocked(TheMixer().musics, buffer);
     }
     delete buffer;
 }

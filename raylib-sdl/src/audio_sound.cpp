@@ -13,11 +13,7 @@ using namespace rlsdl;
 
 namespace {
 
-SoundBuffer *BufferOf(Sound sound) {
-    rAudioBuffer *buffer = sound.stream.buffer;
-    if (buffer == nullptr || buffer->kind != BufferKind::kSound) return nullptr;
-    return static_cast<SoundBuffer *>(buffer);
-}
+SoundBuffer *BufferOf(Sound sound) { return BufferAs<SoundBuffer>(sound.stream); }
 
 bool DecodeSoundFile(const char *path, std::vector<float> *samples, const char **why) {
     if (!FileExists(path)) {
@@ -88,8 +84,7 @@ void UnloadSound(Sound sound) {
     {
         std::lock_guard<std::mutex> lock(MixLock());
         StopVoicesOf(buffer);
-        auto &sounds = TheMixer().sounds;
-        sounds.erase(std::remove(sounds.begin(), sounds.end(), buffer), sounds.end());
+        EraseLocked(TheMixer().sounds, buffer);
     }
     delete buffer;
 }

@@ -17,6 +17,7 @@
 
 #include "config.h"
 #include "font_internal.h"
+#include "internal.h"
 
 namespace {
 
@@ -242,9 +243,9 @@ extern "C" Font LoadFont(const char *fileName) {
     Font font{};
     std::string why;
     bool loaded = false;
-    if (rlsdl::FileHasExtension(fileName, "fnt")) {
+    if (rlsdl::HasExtension(fileName, ".fnt")) {
         loaded = rlsdl::LoadBmFont(fileName, &font, &why);
-    } else if (rlsdl::FileHasExtension(fileName, "ttf") || rlsdl::FileHasExtension(fileName, "otf")) {
+    } else if (rlsdl::HasExtension(fileName, ".ttf") || rlsdl::HasExtension(fileName, ".otf")) {
         loaded = rlsdl::LoadTtfFont(fileName, RLSDL_FONT_TTF_LOADFONT_SIZE, nullptr, 0, &font, &why);
     } else {
         why = "file type not supported";

@@ -15,6 +15,7 @@
 #include "config.h"
 #include "font_internal.h"
 #include "font_ttf_checks.h"
+#include "internal.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *
 extern "C" Font LoadFontEx(const char *fileName, int fontSize, int *fontChars, int glyphCount) {
     Font font{};
     std::string why = "file type not supported (TrueType/OpenType only)";
-    const bool outline = rlsdl::FileHasExtension(fileName, "ttf") || rlsdl::FileHasExtension(fileName, "otf");
+    const bool outline = rlsdl::HasExtension(fileName, ".ttf") || rlsdl::HasExtension(fileName, ".otf");
     if (outline && rlsdl::LoadTtfFont(fileName, fontSize, fontChars, glyphCount, &font, &why)) return font;
     rlsdl::FontWarn(why, fileName);
     return GetFontDefault();

@@ -30,10 +30,11 @@ struct Window {
     bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
 };
-Window &Win();                    // the one window
-bool Ready();                     // window and renderer are usable
-void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
-void PinGraphicsDrivers();        // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
+Window &Win();                                         // the one window
+bool Ready();                                          // window and renderer are usable
+void Warn(const char *fmt, ...);                       // one "WARNING: ..." line on stdout
+bool HasExtension(const char *path, const char *ext);  // path ends in ext (".ogg"), any case
+void PinGraphicsDrivers();  // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
 // Keys, mouse buttons and pad buttons alike: held now, and held at the
@@ -113,8 +114,8 @@ void DropCanvas();     // before the renderer goes away
 // Frame capture ---------------------------------------------------------------
 void CaptureFrame();   // read the window back before it is presented, when enabled
 long ScreenshotDue();  // counts a presented frame; its number when RLSDL_SCREENSHOT_DIR wants it, else -1
-void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width,
-                    int height);  // queued, written as PNG
+// Queues a frame's RGBA8 pixels, written as PNG by the screenshot thread.
+void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width, int height);
 
 // Images ----------------------------------------------------------------------
 int BytesPerPixel(int format);               // 0 for formats the layer cannot handle

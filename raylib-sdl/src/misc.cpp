@@ -4,9 +4,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "config.h"
+#include "internal.h"
 
 // Visual C++'s <sys/stat.h> has the S_IF* bits but not these two tests.
 #ifndef S_ISREG
@@ -22,6 +24,15 @@ std::mt19937 &Rng() {
     return rng;
 }
 }  // namespace
+
+namespace rlsdl {
+
+bool HasExtension(const char *path, const char *ext) {
+    const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
+    return dot != nullptr && SDL_strcasecmp(dot, ext) == 0;  // SDL's: portable to MSVC
+}
+
+}  // namespace rlsdl
 
 extern "C" {
 

@@ -20,18 +20,6 @@ void FontWarn(const std::string &reason, const char *path) {
     std::fflush(stdout);
 }
 
-bool FileHasExtension(const char *path, const char *ext) {
-    if (path == nullptr) return false;
-    const char *dot = std::strrchr(path, '.');
-    if (dot == nullptr || std::strchr(dot, '/') != nullptr) return false;
-    size_t n = std::strlen(ext);
-    if (std::strlen(dot + 1) != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(dot[1 + i])) != ext[i]) return false;
-    }
-    return true;
-}
-
 Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding, Texture2D atlas) {
     std::stable_sort(glyphs.begin(), glyphs.end(),
                      [](const GlyphDraft &a, const GlyphDraft &b) { return a.value < b.value; });
