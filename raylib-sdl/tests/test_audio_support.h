@@ -123,7 +123,7 @@ inline std::vector<float> Mix(int frames) {
     return out;
 }
 
-// What the game does: one UpdateMusicStream per 1/60 s of audio.
+// What a frame loop does: one UpdateMusicStream per 1/60 s of audio.
 inline std::vector<float> PlayFrames(Music music, int gameFrames) {
     std::vector<float> all;
     for (int i = 0; i < gameFrames; ++i) {
