@@ -57,42 +57,25 @@ bool ValidButton(int button) { return button > GAMEPAD_BUTTON_UNKNOWN && button 
 bool IsTrigger(int axis) { return axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER; }
 
 // SDL's Xbox names to raylib's positions; misc, paddles and touchpad have none.
-int ButtonFromSdl(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return GAMEPAD_BUTTON_RIGHT_FACE_DOWN;
-        case SDL_CONTROLLER_BUTTON_B:
-            return GAMEPAD_BUTTON_RIGHT_FACE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_X:
-            return GAMEPAD_BUTTON_RIGHT_FACE_LEFT;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return GAMEPAD_BUTTON_RIGHT_FACE_UP;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return GAMEPAD_BUTTON_MIDDLE_LEFT;
-        case SDL_CONTROLLER_BUTTON_GUIDE:
-            return GAMEPAD_BUTTON_MIDDLE;
-        case SDL_CONTROLLER_BUTTON_START:
-            return GAMEPAD_BUTTON_MIDDLE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            return GAMEPAD_BUTTON_LEFT_THUMB;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            return GAMEPAD_BUTTON_RIGHT_THUMB;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return GAMEPAD_BUTTON_LEFT_TRIGGER_1;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return GAMEPAD_BUTTON_RIGHT_TRIGGER_1;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return GAMEPAD_BUTTON_LEFT_FACE_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return GAMEPAD_BUTTON_LEFT_FACE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return GAMEPAD_BUTTON_LEFT_FACE_DOWN;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return GAMEPAD_BUTTON_LEFT_FACE_LEFT;
-        default:
-            return GAMEPAD_BUTTON_UNKNOWN;
-    }
-}
+constexpr rlsdl::CodePair kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, GAMEPAD_BUTTON_RIGHT_FACE_DOWN},
+    {SDL_CONTROLLER_BUTTON_B, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_X, GAMEPAD_BUTTON_RIGHT_FACE_LEFT},
+    {SDL_CONTROLLER_BUTTON_Y, GAMEPAD_BUTTON_RIGHT_FACE_UP},
+    {SDL_CONTROLLER_BUTTON_BACK, GAMEPAD_BUTTON_MIDDLE_LEFT},
+    {SDL_CONTROLLER_BUTTON_GUIDE, GAMEPAD_BUTTON_MIDDLE},
+    {SDL_CONTROLLER_BUTTON_START, GAMEPAD_BUTTON_MIDDLE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, GAMEPAD_BUTTON_LEFT_THUMB},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GAMEPAD_BUTTON_RIGHT_THUMB},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GAMEPAD_BUTTON_LEFT_TRIGGER_1},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GAMEPAD_BUTTON_RIGHT_TRIGGER_1},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GAMEPAD_BUTTON_LEFT_FACE_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GAMEPAD_BUTTON_LEFT_FACE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GAMEPAD_BUTTON_LEFT_FACE_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GAMEPAD_BUTTON_LEFT_FACE_LEFT},
+};
+
+int ButtonFromSdl(int button) { return rlsdl::RaylibCode(kButtons, button, GAMEPAD_BUTTON_UNKNOWN); }
 
 // Sticks -32768..32767 and triggers 0..32767, both to -1..1 as raylib gives them.
 float AxisFromSdl(int axis, Sint16 value) {
@@ -207,12 +190,7 @@ void DetachTestPad(TestPad &pad) {
 }
 
 // raylib's button to the SDL button a virtual pad carries at the same index.
-int SdlButtonFor(int button) {
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        if (ButtonFromSdl(b) == button) return b;
-    }
-    return -1;
-}
+int SdlButtonFor(int button) { return rlsdl::SdlCode(kButtons, button, -1); }
 
 }  // namespace
 

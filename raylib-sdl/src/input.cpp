@@ -37,28 +37,15 @@ bool ValidKey(int key) { return key > 0 && key < RLSDL_MAX_KEYS; }
 bool ValidButton(int button) { return button >= 0 && button < kButtonCount; }
 
 // SDL numbers buttons left 1, middle 2, right 3; raylib left 0, right 1, middle 2.
-int ButtonFromSdl(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return MOUSE_BUTTON_LEFT;
-        case SDL_BUTTON_RIGHT:
-            return MOUSE_BUTTON_RIGHT;
-        case SDL_BUTTON_MIDDLE:
-            return MOUSE_BUTTON_MIDDLE;
-        default:
-            return -1;
-    }
-}
+constexpr rlsdl::CodePair kMouseButtons[] = {
+    {SDL_BUTTON_LEFT, MOUSE_BUTTON_LEFT},
+    {SDL_BUTTON_RIGHT, MOUSE_BUTTON_RIGHT},
+    {SDL_BUTTON_MIDDLE, MOUSE_BUTTON_MIDDLE},
+};
 
+int ButtonFromSdl(Uint8 button) { return rlsdl::RaylibCode(kMouseButtons, button, -1); }
 Uint8 SdlFromButton(int button) {
-    switch (button) {
-        case MOUSE_BUTTON_RIGHT:
-            return SDL_BUTTON_RIGHT;
-        case MOUSE_BUTTON_MIDDLE:
-            return SDL_BUTTON_MIDDLE;
-        default:
-            return SDL_BUTTON_LEFT;
-    }
+    return static_cast<Uint8>(rlsdl::SdlCode(kMouseButtons, button, SDL_BUTTON_LEFT));
 }
 
 void OnKey(const SDL_KeyboardEvent &e, bool down) {

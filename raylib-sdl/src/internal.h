@@ -37,6 +37,27 @@ bool HasExtension(const char *path, const char *ext);  // path ends in ext (".og
 void PinGraphicsDrivers();  // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
+// One row of a table between SDL's numbers and raylib's (keys, mouse and pad
+// buttons); each table is read both ways, so the two directions cannot drift.
+struct CodePair {
+    int sdl;
+    int raylib;
+};
+template <size_t N>
+int RaylibCode(const CodePair (&table)[N], int sdl, int none) {
+    for (const CodePair &p : table) {
+        if (p.sdl == sdl) return p.raylib;
+    }
+    return none;
+}
+template <size_t N>
+int SdlCode(const CodePair (&table)[N], int raylib, int none) {
+    for (const CodePair &p : table) {
+        if (p.raylib == raylib) return p.sdl;
+    }
+    return none;
+}
+
 // Keys, mouse buttons and pad buttons alike: held now, and held at the
 // previous frame's poll, which gives the went-down and went-up edges.
 template <int N>
