@@ -2,8 +2,9 @@
  * raylib.h -- a part of the raylib 4.2 API, implemented on SDL2 and stb.
  *
  * Names, types, field order and constants follow raylib 4.2, so a program
- * written against these calls also builds against a real raylib install. Everything here is declared by us;
- * one aligned comment per call says what it does in this layer.
+ * written against these calls also builds against a real raylib install.
+ * Everything here is declared by us; one aligned comment per call says what
+ * it does in this layer.
  *
  * Failures never crash: a call that cannot do its work prints one
  * "WARNING: ..." line to standard output and returns the empty value

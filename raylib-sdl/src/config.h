@@ -43,15 +43,15 @@
 #define RLSDL_AUDIO_DEVICE_BUFFER_FRAMES 1024      // frames per device callback (~23 ms)
 #define RLSDL_SOUND_POOL_VOICES         16         // voices PlaySoundMulti shares out
 #define RLSDL_MUSIC_RING_FRAMES         8192       // frames decoded ahead of the mixer per stream (~186 ms)
-#define RLSDL_RESAMPLER_TAIL_FRAMES     4096       // silent frames fed behind a resampled sound (audio_decode.cpp)
+#define RLSDL_RESAMPLER_TAIL_FRAMES     4096       // silence fed behind a resampled sound (audio_decode.cpp)
 #define RLSDL_SOUND_DECODE_CHUNK_FRAMES 4096       // frames a sound is converted by at a time
 #define RLSDL_MUSIC_OGG_CHUNK_FRAMES    2048       // frames an OGG stream decodes at a time
 #define RLSDL_AUDIO_MIN_FILE_RATE       1000       // lowest sample rate a sound or music file may declare
 #define RLSDL_AUDIO_MAX_FILE_RATE       384000     // highest sample rate a sound or music file may declare
 #define RLSDL_OGG_MAX_HEADER_BYTES      (1L << 20) // Vorbis identification and setup headers together
-#define RLSDL_XM_MAX_PATTERNS           256u       // patterns an XM header may declare (the format's own: 256)
-#define RLSDL_XM_MAX_INSTRUMENTS        256u       // instruments an XM header may declare (the format's own: 128)
-#define RLSDL_XM_MAX_SAMPLES            256u       // samples per XM instrument (the format's own: 16)
+#define RLSDL_XM_MAX_PATTERNS           256u       // patterns an XM header may declare (the format: 256)
+#define RLSDL_XM_MAX_INSTRUMENTS        256u       // instruments an XM header may declare (the format: 128)
+#define RLSDL_XM_MAX_SAMPLES            256u       // samples per XM instrument (the format: 16)
 
 // clang-format on
 
