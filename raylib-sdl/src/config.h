@@ -44,7 +44,7 @@
 #define RLSDL_SOUND_POOL_VOICES         16         // voices PlaySoundMulti shares out
 #define RLSDL_MUSIC_RING_FRAMES         8192       // frames decoded ahead of the mixer per stream (~186 ms)
 #define RLSDL_RESAMPLER_TAIL_FRAMES     4096       // silence fed behind a resampled sound (audio_decode.cpp)
-#define RLSDL_SOUND_DECODE_CHUNK_FRAMES 4096       // frames a sound is converted by at a time
+#define RLSDL_SOUND_DECODE_CHUNK_FRAMES 4096       // frames an OGG sound decodes at a time at load
 #define RLSDL_MUSIC_OGG_CHUNK_FRAMES    2048       // frames an OGG stream decodes at a time
 #define RLSDL_AUDIO_MIN_FILE_RATE       1000       // lowest sample rate a sound or music file may declare
 #define RLSDL_AUDIO_MAX_FILE_RATE       384000     // highest sample rate a sound or music file may declare
