@@ -25,7 +25,7 @@
 // Text and fonts
 #define RLSDL_TEXTFORMAT_BUFFERS        4          // TextFormat results that stay valid at once
 #define RLSDL_TEXTFORMAT_BUFFER_SIZE    1024       // bytes of one TextFormat result, its end included
-#define RLSDL_DEFAULT_FONT_SIZE         10         // the built-in font's base size (its art is 10 rows)
+#define RLSDL_DEFAULT_FONT_SIZE         10         // built-in font's base size and DrawText's least size
 #define RLSDL_FONT_TTF_LOADFONT_SIZE    32         // pixel height LoadFont gives a TrueType font
 #define RLSDL_FONT_TTF_PADDING          4          // empty pixels around each glyph in a TrueType atlas
 #define RLSDL_FONT_TTF_FIRST_CHAR       32         // first code point of the default glyph set
