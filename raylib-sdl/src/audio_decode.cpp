@@ -9,8 +9,6 @@
 // rate change gets silence fed in behind the sound, and the result is cut back
 // to the length the sound really has at the mixer rate.
 
-#include <cstring>
-
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 

@@ -2,8 +2,6 @@
 // Every SDL event passes through here; gamepad events go on to gamepad.cpp.
 #include <raylib_testhooks.h>
 
-#include <cstring>
-
 #include "config.h"
 #include "internal.h"
 

@@ -6,9 +6,7 @@
 #include <raylib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "config.h"
 #include "font_internal.h"
