@@ -92,11 +92,18 @@ if(WIN32)
 endif()
 vexmora_dependency(enet PKG libenet CONFIG unofficial-enet unofficial::enet::enet
                    HEADER enet/enet.h LIBS enet SYSTEM_LIBS ${_enet_system_libs})
-# stb is headers; Debian also ships their implementations as libstb. Where
-# there is no libstb, the layer compiles them itself (VEXMORA_STB_HEADERS_ONLY).
+# stb is headers; Debian also ships their implementations as libstb.
 vexmora_dependency(stb PKG stb HEADER stb_image.h SUFFIXES stb)
+
+# The raylib layer (raylib-sdl/) is a library of its own and asks for these
+# under its own names. Where there is no libstb it compiles the stb parts it
+# uses itself, from the headers in RLSDL_STB_INCLUDE_DIR.
+add_library(rlsdl::sdl2 ALIAS vexmora::sdl2)
+add_library(rlsdl::stb ALIAS vexmora::stb)
+add_library(rlsdl::xmp ALIAS vexmora::xmp)
 if(TARGET PkgConfig::VEXMORA_PC_stb)
-  set(VEXMORA_STB_HEADERS_ONLY OFF CACHE INTERNAL "")
+  set(RLSDL_STB_HEADERS_ONLY OFF)
 else()
-  set(VEXMORA_STB_HEADERS_ONLY ON CACHE INTERNAL "")
+  set(RLSDL_STB_HEADERS_ONLY ON)
+  set(RLSDL_STB_INCLUDE_DIR ${VEXMORA_stb_INCLUDE_DIR})
 endif()

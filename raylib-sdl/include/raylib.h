@@ -1,9 +1,10 @@
 /*
- * raylib.h -- the raylib 4.2 calls Vexmora uses, implemented on SDL2 and stb.
+ * raylib.h -- a part of the raylib 4.2 API, implemented on SDL2 and stb.
  *
- * Names, types, field order and constants follow raylib 4.2 so that the game
- * also builds against a real raylib install. Everything here is declared by us;
- * one aligned comment per call says what it does in this layer.
+ * Names, types, field order and constants follow raylib 4.2, so a program
+ * written against these calls also builds against a real raylib install.
+ * Everything here is declared by us; one aligned comment per call says what
+ * it does in this layer.
  *
  * Failures never crash: a call that cannot do its work prints one
  * "WARNING: ..." line to standard output and returns the empty value
@@ -318,21 +319,22 @@ typedef enum {
 extern "C" {
 #endif
 
+// clang-format off
+
 // ---------------------------------------------------------------------------
 // Window and frame
 // ---------------------------------------------------------------------------
-void InitWindow(int width, int height,
-                const char *title);  // open the window and renderer; failure leaves IsWindowReady() false
-bool WindowShouldClose(void);        // Escape or close button pressed, or no window; blocks while minimised
-void CloseWindow(void);              // close the window; later calls stay harmless
-bool IsWindowReady(void);            // window open and usable
-bool IsWindowFullscreen(void);       // currently shown full screen
-void ToggleFullscreen(void);         // switch full screen (picture scaled and letterboxed) <-> windowed
-int GetScreenWidth(void);            // window width in game pixels (800)
-int GetScreenHeight(void);           // window height in game pixels (600)
-int GetRenderWidth(void);            // width the game draws to
-int GetRenderHeight(void);           // height the game draws to
-void SetExitKey(int key);            // key that makes WindowShouldClose() true (default Escape)
+void InitWindow(int width, int height, const char *title);  // open the window and renderer; failure leaves IsWindowReady() false
+bool WindowShouldClose(void);                               // Escape or close button pressed, or no window; blocks while minimised
+void CloseWindow(void);                                     // close the window; later calls stay harmless
+bool IsWindowReady(void);                                   // window open and usable
+bool IsWindowFullscreen(void);                              // currently shown full screen
+void ToggleFullscreen(void);                                // switch full screen (picture scaled and letterboxed) <-> windowed
+int GetScreenWidth(void);                                   // window width as asked of InitWindow, in drawing pixels
+int GetScreenHeight(void);                                  // window height as asked of InitWindow, in drawing pixels
+int GetRenderWidth(void);                                   // width the program draws to (the same in full screen)
+int GetRenderHeight(void);                                  // height the program draws to (the same in full screen)
+void SetExitKey(int key);                                   // key that makes WindowShouldClose() true (default Escape)
 
 // ---------------------------------------------------------------------------
 // Timing
@@ -351,17 +353,16 @@ void BeginDrawing(void);                        // start a frame
 void EndDrawing(void);                          // present, wait for the frame rate, poll input
 void BeginTextureMode(RenderTexture2D target);  // draw into a render texture
 void EndTextureMode(void);                      // back to the window
-void BeginBlendMode(int mode);  // BLEND_ALPHA or BLEND_SUBTRACT_COLORS (others fall back to alpha)
-void EndBlendMode(void);        // back to BLEND_ALPHA
+void BeginBlendMode(int mode);                  // BLEND_ALPHA or BLEND_SUBTRACT_COLORS (others fall back to alpha)
+void EndBlendMode(void);                        // back to BLEND_ALPHA
 
-void DrawPixel(int posX, int posY, Color color);                             // one pixel
-void DrawLine(int startX, int startY, int endX, int endY, Color color);      // one-pixel line
-void DrawCircle(int centerX, int centerY, float radius, Color color);        // filled disc, 36-segment fan
-void DrawRectangle(int posX, int posY, int width, int height, Color color);  // filled rectangle
-void DrawRectangleRec(Rectangle rec, Color color);                           // filled rectangle
-void DrawRectangleLines(int posX, int posY, int width, int height, Color color);  // rectangle outline
-void DrawRectangleRounded(Rectangle rec, float roundness, int segments,
-                          Color color);  // filled rectangle with round corners
+void DrawPixel(int posX, int posY, Color color);                                       // one pixel
+void DrawLine(int startX, int startY, int endX, int endY, Color color);                // one-pixel line
+void DrawCircle(int centerX, int centerY, float radius, Color color);                  // filled disc, 36-segment fan
+void DrawRectangle(int posX, int posY, int width, int height, Color color);            // filled rectangle
+void DrawRectangleRec(Rectangle rec, Color color);                                     // filled rectangle
+void DrawRectangleLines(int posX, int posY, int width, int height, Color color);       // rectangle outline
+void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color color);  // filled rectangle with round corners
 
 // ---------------------------------------------------------------------------
 // Collisions and random values
@@ -382,9 +383,9 @@ int GetKeyPressed(void);                 // next key pressed this frame, 0 when 
 bool IsMouseButtonPressed(int button);   // went down since the previous frame
 bool IsMouseButtonDown(int button);      // held
 bool IsMouseButtonReleased(int button);  // went up since the previous frame
-Vector2 GetMousePosition(void);          // in window (game) pixels
-int GetMouseX(void);
-int GetMouseY(void);
+Vector2 GetMousePosition(void);          // in drawing pixels, full screen included
+int GetMouseX(void);                     // GetMousePosition().x, truncated
+int GetMouseY(void);                     // GetMousePosition().y, truncated
 
 // Gamepads: SDL game controllers, numbered 0..3 in the order they were plugged
 // in; a pad keeps its number while it stays plugged in, and a new pad takes
@@ -403,43 +404,36 @@ int SetGamepadMappings(const char *mappings);           // add SDL mapping lines
 // ---------------------------------------------------------------------------
 // Images and textures
 // ---------------------------------------------------------------------------
-Image LoadImage(const char *fileName);          // PNG/JPG/TGA/BMP to RGBA8; failure: empty image + warning
-Image LoadImageFromTexture(Texture2D texture);  // read a texture's pixels back (RGBA8)
-Image GenImageColor(int width, int height, Color color);      // image filled with one colour
-void ImageResize(Image *image, int newWidth, int newHeight);  // resample (stb_image_resize default filter)
-void UnloadImage(Image image);                                // free the pixels
-Texture2D LoadTexture(const char *fileName);  // image file to texture; failure: id 0, 0 x 0 + warning
-Texture2D LoadTextureFromImage(Image image);  // upload an RGBA8 image
-void UnloadTexture(Texture2D texture);        // free; id 0 is a no-op
-RenderTexture2D LoadRenderTexture(int width, int height);             // RGBA drawing target
-void UnloadRenderTexture(RenderTexture2D target);                     // free; id 0 is a no-op
-void DrawTexture(Texture2D texture, int posX, int posY, Color tint);  // at its own size
-void DrawTextureV(Texture2D texture, Vector2 position, Color tint);   // at its own size
-void DrawTextureEx(Texture2D texture, Vector2 position, float rotation, float scale,
-                   Color tint);  // rotated (degrees) and scaled
+Image LoadImage(const char *fileName);                                                   // PNG/JPG/TGA/BMP to RGBA8; failure: empty image + warning
+Image LoadImageFromTexture(Texture2D texture);                                           // read a texture's pixels back (RGBA8)
+Image GenImageColor(int width, int height, Color color);                                 // image filled with one colour
+void ImageResize(Image *image, int newWidth, int newHeight);                             // resample (stb_image_resize default filter)
+void UnloadImage(Image image);                                                           // free the pixels
+Texture2D LoadTexture(const char *fileName);                                             // image file to texture; failure: id 0, 0 x 0 + warning
+Texture2D LoadTextureFromImage(Image image);                                             // upload an RGBA8 image
+void UnloadTexture(Texture2D texture);                                                   // free; id 0 is a no-op
+RenderTexture2D LoadRenderTexture(int width, int height);                                // RGBA drawing target
+void UnloadRenderTexture(RenderTexture2D target);                                        // free; id 0 is a no-op
+void DrawTexture(Texture2D texture, int posX, int posY, Color tint);                     // at its own size
+void DrawTextureV(Texture2D texture, Vector2 position, Color tint);                      // at its own size
+void DrawTextureEx(Texture2D texture, Vector2 position, float rotation, float scale, Color tint);  // rotated (degrees) and scaled
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);  // part of a texture
-void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
-                    Color tint);  // part, scaled, rotated about dest.xy, shifted by -origin
+void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation, Color tint);  // part, scaled, rotated about dest.xy, shifted by -origin
 
 // ---------------------------------------------------------------------------
 // Fonts and text
 // ---------------------------------------------------------------------------
-Font GetFontDefault(void);  // built-in pixel font (baseSize 10)
-Font LoadFont(
-    const char *fileName);  // .fnt (BMFont text) or .ttf/.otf at size 32; failure: built-in font + warning
-Font LoadFontEx(const char *fileName, int fontSize, int *fontChars,
-                int glyphCount);  // TrueType/OpenType at fontSize (chars 32..126 when fontChars is NULL)
-void UnloadFont(Font font);       // free; the built-in font is never freed
-void DrawText(const char *text, int posX, int posY, int fontSize,
-              Color color);  // built-in font, size >= 10, spacing size/10
-void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing,
-                Color tint);  // UTF-8 text at fontSize
-void DrawTextPro(Font font, const char *text, Vector2 position, Vector2 origin, float rotation,
-                 float fontSize, float spacing, Color tint);  // rotated about position, shifted by -origin
-int MeasureText(const char *text, int fontSize);              // width with the built-in font
-Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing);  // size of the text's box
-int GetGlyphIndex(Font font, int codepoint);    // index of a code point, or of '?' when missing
-const char *TextFormat(const char *text, ...);  // printf into one of four rotating 1024-byte buffers
+Font GetFontDefault(void);                                                            // built-in pixel font (baseSize 10)
+Font LoadFont(const char *fileName);                                                  // .fnt (BMFont text) or .ttf/.otf at size 32; failure: built-in font + warning
+Font LoadFontEx(const char *fileName, int fontSize, int *fontChars, int glyphCount);  // TrueType/OpenType at fontSize (chars 32..126 when fontChars is NULL)
+void UnloadFont(Font font);                                                           // free; the built-in font is never freed
+void DrawText(const char *text, int posX, int posY, int fontSize, Color color);       // built-in font, size >= 10, spacing size/10
+void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing, Color tint);  // UTF-8 text at fontSize
+void DrawTextPro(Font font, const char *text, Vector2 position, Vector2 origin, float rotation, float fontSize, float spacing, Color tint);  // rotated about position, shifted by -origin
+int MeasureText(const char *text, int fontSize);                                      // width with the built-in font
+Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing);    // size of the text's box
+int GetGlyphIndex(Font font, int codepoint);                                          // index of a code point, or of '?' when missing
+const char *TextFormat(const char *text, ...);                                        // printf into one of four rotating 1024-byte buffers
 
 // ---------------------------------------------------------------------------
 // Files
@@ -478,6 +472,8 @@ void SetMusicVolume(Music music, float volume);  // 0..1
 void SetMusicPitch(Music music, float pitch);    // 1 = normal
 float GetMusicTimeLength(Music music);           // seconds
 float GetMusicTimePlayed(Music music);           // seconds
+
+// clang-format on
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "audio_internal.h"
+#include "config.h"
 
 namespace rlsdl {
 
@@ -35,12 +36,6 @@ std::uint64_t Le(const Bytes &b, std::uint64_t at, int size) {
     for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::uint64_t>(i)];
     return v;
 }
-
-// Generous bounds on the counts an XM header declares (the format's own
-// limits are 256 patterns, 128 instruments, 16 samples per instrument).
-constexpr unsigned kXmMostPatterns = 256;
-constexpr unsigned kXmMostInstruments = 256;
-constexpr unsigned kXmMostSamples = 256;
 
 bool Fail(const char **why, const char *reason) {
     *why = reason;
@@ -108,7 +103,7 @@ bool XmFileIsWhole(const char *path, const char **why) {
     // The format allows 256 patterns and 128 instruments of 16 samples; a
     // damaged count of 65535 instruments with 65535 samples each would walk
     // four billion headers, so counts are held to what a player could load.
-    if (patterns > kXmMostPatterns || instruments > kXmMostInstruments)
+    if (patterns > RLSDL_XM_MAX_PATTERNS || instruments > RLSDL_XM_MAX_INSTRUMENTS)
         return Fail(why, "too many patterns or instruments");
     std::uint64_t at = 60 + Le(b, 60, 4);
     for (unsigned p = 0; p < patterns; ++p) {
@@ -123,7 +118,7 @@ bool XmFileIsWhole(const char *path, const char **why) {
             at += headerSize;
             continue;
         }
-        if (samples > kXmMostSamples) return Fail(why, "too many samples in an instrument");
+        if (samples > RLSDL_XM_MAX_SAMPLES) return Fail(why, "too many samples in an instrument");
         if (at + 33 > size) return Fail(why, "cut short inside its instruments");
         const std::uint64_t sampleHeaderSize = Le(b, at + 29, 4);
         at += headerSize;

@@ -9,20 +9,13 @@
 // rate change gets silence fed in behind the sound, and the result is cut back
 // to the length the sound really has at the mixer rate.
 
-#include <cstring>
-
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
 #include "audio_internal.h"
+#include "config.h"
 
 namespace rlsdl {
-
-namespace {
-
-constexpr int kDecodeChunkFrames = 4096;
-
-}  // namespace
 
 // A truncated WAV must fail rather than load as a shorter sound; the RIFF size
 // is ignored because some writers get it wrong. An environment setting wins.
@@ -33,11 +26,6 @@ void AskForStrictWav() {
     (void)once;
 }
 
-bool HasExtension(const char *path, const char *ext) {
-    const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
-    return dot != nullptr && SDL_strcasecmp(dot, ext) == 0;  // SDL's: portable to MSVC
-}
-
 namespace {
 
 // One pass through an SDL_AudioStream to stereo float at `toRate`, with
@@ -46,7 +34,7 @@ bool RunStream(const void *data, int bytes, SDL_AudioFormat format, int channels
                int silentFrames, std::vector<float> *out) {
     out->clear();
     SDL_AudioStream *stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), fromRate, AUDIO_F32SYS,
-                                                 kMixChannels, toRate);
+                                                 RLSDL_AUDIO_CHANNELS, toRate);
     if (stream == nullptr) return false;
     bool ok = SDL_AudioStreamPut(stream, data, bytes) == 0;
     if (ok && silentFrames > 0) {
@@ -63,16 +51,17 @@ bool RunStream(const void *data, int bytes, SDL_AudioFormat format, int channels
         out->resize(ok ? static_cast<size_t>(got) / sizeof(float) : 0);
     }
     SDL_FreeAudioStream(stream);
-    out->resize(out->size() - out->size() % kMixChannels);
+    out->resize(out->size() - out->size() % RLSDL_AUDIO_CHANNELS);
     return ok;
 }
 
 }  // namespace
 
 unsigned FramesAtMixRate(std::uint64_t frames, int rate) {
-    return rate > 0 ? static_cast<unsigned>((frames * kMixRate + static_cast<unsigned>(rate) / 2) /
-                                            static_cast<unsigned>(rate))
-                    : 0;
+    return rate > 0
+               ? static_cast<unsigned>((frames * RLSDL_AUDIO_SAMPLE_RATE + static_cast<unsigned>(rate) / 2) /
+                                       static_cast<unsigned>(rate))
+               : 0;
 }
 
 // Format and channels first, at the file's own rate (exact), then the rate
@@ -81,16 +70,16 @@ unsigned FramesAtMixRate(std::uint64_t frames, int rate) {
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
                   std::vector<float> *out) {
     if (!RateIsPlausible(rate)) return false;  // a damaged header's 1 Hz would ask for gigabytes
-    if (rate == kMixRate) return RunStream(data, bytes, format, channels, rate, rate, 0, out);
+    if (rate == RLSDL_AUDIO_SAMPLE_RATE) return RunStream(data, bytes, format, channels, rate, rate, 0, out);
     std::vector<float> stereo;
     if (!RunStream(data, bytes, format, channels, rate, rate, 0, &stereo)) return false;
-    const unsigned want = FramesAtMixRate(stereo.size() / kMixChannels, rate);
-    if (!RunStream(stereo.data(), static_cast<int>(stereo.size() * sizeof(float)), AUDIO_F32SYS, kMixChannels,
-                   rate, kMixRate, kResamplerTailFrames, out)) {
+    const unsigned want = FramesAtMixRate(stereo.size() / RLSDL_AUDIO_CHANNELS, rate);
+    if (!RunStream(stereo.data(), static_cast<int>(stereo.size() * sizeof(float)), AUDIO_F32SYS,
+                   RLSDL_AUDIO_CHANNELS, rate, RLSDL_AUDIO_SAMPLE_RATE, RLSDL_RESAMPLER_TAIL_FRAMES, out)) {
         return false;
     }
-    if (out->size() > static_cast<size_t>(want) * kMixChannels)
-        out->resize(static_cast<size_t>(want) * kMixChannels);
+    if (out->size() > static_cast<size_t>(want) * RLSDL_AUDIO_CHANNELS)
+        out->resize(static_cast<size_t>(want) * RLSDL_AUDIO_CHANNELS);
     return true;
 }
 
@@ -110,17 +99,20 @@ bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why) 
     return ok;
 }
 
-bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
-    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return false;
+stb_vorbis *OpenCheckedOgg(const char *path, const char **why) {
+    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return nullptr;
     int error = 0;
     stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
-    if (vorbis == nullptr) {
-        *why = "not a readable OGG Vorbis file";
-        return false;
-    }
+    if (vorbis == nullptr) *why = "not a readable OGG Vorbis file";
+    return vorbis;
+}
+
+bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why) {
+    stb_vorbis *vorbis = OpenCheckedOgg(path, why);
+    if (vorbis == nullptr) return false;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     std::vector<float> native;
-    std::vector<float> chunk(static_cast<size_t>(kDecodeChunkFrames) * info.channels);
+    std::vector<float> chunk(static_cast<size_t>(RLSDL_SOUND_DECODE_CHUNK_FRAMES) * info.channels);
     for (;;) {
         const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, chunk.data(),
                                                                     static_cast<int>(chunk.size()));

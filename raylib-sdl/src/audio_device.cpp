@@ -1,27 +1,26 @@
 // audio_device.cpp -- opens SDL's output device and runs the mixer in its callback.
 //
-// The device is opened as 32-bit float stereo at kMixRate with no format
+// The device is opened as 32-bit float stereo at the mix rate (config.h) with no format
 // changes allowed, so SDL converts for odd hardware and the mixer only ever
 // sees one format. Without a device audio stays off: play calls do nothing and
-// the game runs silent.
+// the program runs silent.
 #include <raylib_testhooks.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "audio_internal.h"
+#include "config.h"
 
 using namespace rlsdl;
 
 namespace {
 
-constexpr int kDeviceBufferFrames = 1024;  // ~23 ms per callback
-
 SDL_AudioDeviceID gDevice = 0;  // main thread only
 
 void AudioCallback(void *, Uint8 *stream, int bytes) {
     float *out = reinterpret_cast<float *>(stream);
-    const int frames = bytes / static_cast<int>(sizeof(float) * kMixChannels);
+    const int frames = bytes / static_cast<int>(sizeof(float) * RLSDL_AUDIO_CHANNELS);
     std::lock_guard<std::mutex> lock(MixLock());
     if (TheMixer().offline) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
@@ -33,10 +32,10 @@ void AudioCallback(void *, Uint8 *stream, int bytes) {
 SDL_AudioDeviceID OpenDevice() {
     SDL_AudioSpec want;
     SDL_zero(want);
-    want.freq = kMixRate;
+    want.freq = RLSDL_AUDIO_SAMPLE_RATE;
     want.format = AUDIO_F32SYS;
-    want.channels = kMixChannels;
-    want.samples = kDeviceBufferFrames;
+    want.channels = RLSDL_AUDIO_CHANNELS;
+    want.samples = RLSDL_AUDIO_DEVICE_BUFFER_FRAMES;
     want.callback = AudioCallback;
     SDL_AudioSpec have;
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -98,6 +97,6 @@ void TestAudioMix(float *out, int frames) {
     MixFrames(out, frames);
 }
 
-int TestAudioSampleRate(void) { return kMixRate; }
+int TestAudioSampleRate(void) { return RLSDL_AUDIO_SAMPLE_RATE; }
 
 }  // extern "C"

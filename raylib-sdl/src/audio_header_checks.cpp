@@ -15,16 +15,11 @@
 #include <vector>
 
 #include "audio_internal.h"
+#include "config.h"
 
 namespace rlsdl {
 
 namespace {
-
-constexpr size_t kMaxHeaderBytes = 1 << 20;  // both header packets together; ours are < 4 KB
-// Sample rates a real file can have. Outside them a few bytes of damaged
-// header make the resampler ask for gigabytes (a 4 KB WAV at 1 Hz: 2 GB).
-constexpr int kMinFileRate = 1000;
-constexpr int kMaxFileRate = 384000;
 
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
@@ -43,7 +38,7 @@ bool ReadPackets(FILE *file, size_t count, std::vector<std::string> *packets) {
         for (size_t i = 0; i < segments && packets->size() < count; ++i) {
             const size_t at = current.size();
             current.resize(at + lacing[i]);
-            if (current.size() > kMaxHeaderBytes) return false;
+            if (current.size() > RLSDL_OGG_MAX_HEADER_BYTES) return false;
             if (std::fread(&current[at], 1, lacing[i], file) != lacing[i]) return false;
             if (lacing[i] < 255) {  // a packet ends at its first short segment
                 packets->push_back(std::move(current));
@@ -77,7 +72,11 @@ bool CommentsFit(const std::string &packet) {
 
 }  // namespace
 
-bool RateIsPlausible(int rate) { return rate >= kMinFileRate && rate <= kMaxFileRate; }
+// Sample rates a real file can have. Outside them a few bytes of damaged
+// header make the resampler ask for gigabytes (a 4 KB WAV at 1 Hz: 2 GB).
+bool RateIsPlausible(int rate) {
+    return rate >= RLSDL_AUDIO_MIN_FILE_RATE && rate <= RLSDL_AUDIO_MAX_FILE_RATE;
+}
 
 bool OggHeadersSane(const char *path, const char **why) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "rb"));
@@ -90,7 +89,8 @@ bool OggHeadersSane(const char *path, const char **why) {
     if (ident.size() >= 16 && ident[0] == 1 && ident.compare(1, 6, "vorbis") == 0) {
         const auto *b = reinterpret_cast<const unsigned char *>(ident.data() + 12);
         const uint32_t rate = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-        if (rate > static_cast<uint32_t>(kMaxFileRate) || !RateIsPlausible(static_cast<int>(rate))) {
+        if (rate > static_cast<uint32_t>(RLSDL_AUDIO_MAX_FILE_RATE) ||
+            !RateIsPlausible(static_cast<int>(rate))) {
             *why = "its sample rate is out of range";
             return false;
         }

@@ -3,7 +3,7 @@
  *
  * Threads and the one lock
  * ------------------------
- * Two threads touch audio: the game's main thread (every raylib audio call)
+ * Two threads touch audio: the program's main thread (every raylib audio call)
  * and SDL's audio thread (the device callback, which mixes). Everything the
  * callback reads or writes -- voices, the music rings, play flags, volumes,
  * the list of loaded sounds and streams -- is guarded by MixLock(). Hold it
@@ -14,20 +14,16 @@
 #ifndef RAYLIB_SDL_AUDIO_INTERNAL_H
 #define RAYLIB_SDL_AUDIO_INTERNAL_H
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "config.h"
 #include "internal.h"
 
 namespace rlsdl {
-
-constexpr int kMixRate = 44100;             // frames per second, device and every loaded sample
-constexpr int kMixChannels = 2;             // interleaved stereo float
-constexpr int kPoolVoices = 16;             // PlaySoundMulti's voices
-constexpr int kMusicRingFrames = 8192;      // ~186 ms decoded ahead of the mixer per stream
-constexpr int kResamplerTailFrames = 4096;  // silence fed behind a resampled sound (see audio_decode.cpp)
 
 // One playing copy of a sound's samples.
 struct Voice {
@@ -43,6 +39,8 @@ enum class BufferKind { kSound, kMusic };
 
 }  // namespace rlsdl
 
+struct stb_vorbis;
+
 // The opaque handle raylib.h hands out through AudioStream.buffer.
 struct rAudioBuffer {
     explicit rAudioBuffer(rlsdl::BufferKind k) : kind(k) {}
@@ -54,33 +52,35 @@ namespace rlsdl {
 
 // A loaded sound: decoded once to the mixer format, plus its own voice.
 struct SoundBuffer : rAudioBuffer {
-    SoundBuffer() : rAudioBuffer(BufferKind::kSound) {}
-    std::vector<float> samples;  // interleaved stereo at kMixRate
+    static constexpr BufferKind kKind = BufferKind::kSound;
+    SoundBuffer() : rAudioBuffer(kKind) {}
+    std::vector<float> samples;  // interleaved stereo at the mix rate
     unsigned frames = 0;
     float volume = 1.0f;  // guarded: copied into voices when they start
     float pitch = 1.0f;
     Voice own;  // PlaySound's voice
 };
 
-// Decodes a music file to stereo float at kMixRate, chunk by chunk.
+// Decodes a music file to stereo float at the mix rate, chunk by chunk.
 class MusicDecoder {
 public:
     virtual ~MusicDecoder() = default;
     virtual int Read(float *out, int frames) = 0;  // frames written; fewer only at the end
     virtual bool Rewind() = 0;                     // back to the first frame
-    virtual unsigned LengthFrames() const = 0;     // whole track at kMixRate
+    virtual unsigned LengthFrames() const = 0;     // whole track at the mix rate
     virtual int ContextType() const = 0;           // what Music.ctxType reports
     virtual void *Context() = 0;                   // what Music.ctxData reports
 };
 
 // A music stream: a decoder on the main thread feeding a ring the mixer drains.
 struct MusicBuffer : rAudioBuffer {
-    MusicBuffer() : rAudioBuffer(BufferKind::kMusic), ring(kMusicRingFrames * kMixChannels) {}
+    static constexpr BufferKind kKind = BufferKind::kMusic;
+    MusicBuffer() : rAudioBuffer(kKind), ring(RLSDL_MUSIC_RING_FRAMES * RLSDL_AUDIO_CHANNELS) {}
     std::unique_ptr<MusicDecoder> decoder;  // main thread only
     std::vector<float> scratch;             // main thread only: decode target
 
     // Guarded by MixLock():
-    std::vector<float> ring;  // kMusicRingFrames stereo frames
+    std::vector<float> ring;  // RLSDL_MUSIC_RING_FRAMES stereo frames
     int ringStart = 0;        // first unplayed frame
     int ringCount = 0;        // unplayed frames
     double readFraction = 0;  // sub-frame read position under pitch
@@ -96,12 +96,30 @@ struct MusicBuffer : rAudioBuffer {
 struct Mixer {
     std::vector<SoundBuffer *> sounds;  // every loaded sound (own voices)
     std::vector<MusicBuffer *> musics;  // every loaded stream
-    Voice pool[kPoolVoices];
+    Voice pool[RLSDL_SOUND_POOL_VOICES];
     std::uint64_t nextStartOrder = 1;
     float masterVolume = 1.0f;
     bool deviceOpen = false;
     bool offline = false;  // tests drive the mix; the device callback plays silence
 };
+
+// The buffer behind a Sound's or a Music's stream; null when empty or of the other kind.
+template <typename Buffer>
+Buffer *BufferAs(const AudioStream &stream) {
+    rAudioBuffer *buffer = stream.buffer;
+    return buffer != nullptr && buffer->kind == Buffer::kKind ? static_cast<Buffer *>(buffer) : nullptr;
+}
+
+// Takes a buffer out of one of the mixer's lists; caller holds MixLock().
+template <typename Buffer>
+void EraseLocked(std::vector<Buffer *> &list, const Buffer *buffer) {
+    list.erase(std::remove(list.begin(), list.end(), buffer), list.end());
+}
+
+// What a loaded sound or music reports as its stream: the mixer's own format.
+inline AudioStream MixerStream(rAudioBuffer *buffer) {
+    return AudioStream{buffer, nullptr, RLSDL_AUDIO_SAMPLE_RATE, 32, RLSDL_AUDIO_CHANNELS};
+}
 
 std::mutex &MixLock();   // the audio lock described at the top
 Mixer &TheMixer();       // guarded by MixLock()
@@ -111,17 +129,18 @@ void MixFrames(float *out, int frames);       // caller holds MixLock(); out get
 void StopVoicesOf(const SoundBuffer *sound);  // caller holds MixLock(): own and pool voices
 void StopEverythingLocked();                  // every voice and stream, e.g. on device close
 
-// Loading: whole files to stereo float at kMixRate. Empty vector + warning on failure.
+// Loading: whole files to stereo float at the mix rate. Empty vector + warning on failure.
+// Any SDL sample format, channel count and rate to the mixer's.
 bool ConvertToMix(const void *data, int bytes, SDL_AudioFormat format, int channels, int rate,
-                  std::vector<float> *out);                // any SDL format to the mixer's
-unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at kMixRate
+                  std::vector<float> *out);
+unsigned FramesAtMixRate(std::uint64_t frames, int rate);  // a length at `rate`, rounded, at the mix rate
 void AskForStrictWav();  // once per process, before the device thread starts
 bool DecodeWavFile(const char *path, std::vector<float> *out, const char **why);
 bool DecodeOggFile(const char *path, std::vector<float> *out, const char **why);
+// An OGG file that passed the checks below, opened; null and *why when not.
+stb_vorbis *OpenCheckedOgg(const char *path, const char **why);
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why);
 std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why);
-
-bool HasExtension(const char *path, const char *ext);  // case-insensitive ".ext" ending
 
 // Whole-file checks before decoding (audio_checks.cpp): false + *why for a file cut short.
 bool OggFileIsWhole(const char *path, const char **why);  // every page complete, the last one ends the stream

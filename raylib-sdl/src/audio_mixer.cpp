@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "audio_internal.h"
+#include "config.h"
 
 namespace rlsdl {
 
 // The lock and the mixer are never destroyed. A program that ends without
-// CloseAudioDevice (the game does) keeps SDL's audio thread running through
+// CloseAudioDevice (programs do) keeps SDL's audio thread running through
 // the exit handlers, and that thread mixes from here until the process is
 // gone: destroyed statics would hand it freed voice and stream lists.
 std::mutex &MixLock() {
@@ -52,10 +53,10 @@ void MixVoice(Voice &voice, float *out, int frames) {
 }
 
 const float *RingFrame(const MusicBuffer &music, int index) {
-    return music.ring.data() + ((music.ringStart + index) % kMusicRingFrames) * kMixChannels;
+    return music.ring.data() + ((music.ringStart + index) % RLSDL_MUSIC_RING_FRAMES) * RLSDL_AUDIO_CHANNELS;
 }
 
-// Drains the ring; an empty ring is silence (the game stopped feeding it),
+// Drains the ring; an empty ring is silence (the program stopped feeding it),
 // unless the decoder already reached the end, in which case the track is over.
 void MixMusic(MusicBuffer &music, float *out, int frames) {
     double position = music.readFraction;
@@ -72,7 +73,7 @@ void MixMusic(MusicBuffer &music, float *out, int frames) {
         position += music.pitch;
     }
     const int consumed = std::min(static_cast<int>(position), music.ringCount);
-    music.ringStart = (music.ringStart + consumed) % kMusicRingFrames;
+    music.ringStart = (music.ringStart + consumed) % RLSDL_MUSIC_RING_FRAMES;
     music.ringCount -= consumed;
     music.readFraction = music.ringCount > 0 ? position - consumed : 0.0;
     music.framesPlayed += static_cast<std::uint64_t>(consumed);
@@ -83,7 +84,7 @@ void MixMusic(MusicBuffer &music, float *out, int frames) {
 }
 
 void ApplyMasterAndClip(float *out, int frames, float master) {
-    for (int i = 0; i < frames * kMixChannels; ++i) {
+    for (int i = 0; i < frames * RLSDL_AUDIO_CHANNELS; ++i) {
         out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
     }
 }
@@ -91,7 +92,7 @@ void ApplyMasterAndClip(float *out, int frames, float master) {
 }  // namespace
 
 void MixFrames(float *out, int frames) {
-    std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * kMixChannels);
+    std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * RLSDL_AUDIO_CHANNELS);
     Mixer &mixer = TheMixer();
     bool anything = false;
     for (SoundBuffer *sound : mixer.sounds) {

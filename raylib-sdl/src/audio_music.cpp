@@ -1,23 +1,20 @@
 // audio_music.cpp -- music streams: a decoder fed by UpdateMusicStream, drained by the mixer.
 //
-// Music only plays for as long as the game keeps calling UpdateMusicStream:
-// each call decodes enough to top the stream's ring up (kMusicRingFrames, a
-// few frames of the game's worth), and the mixer plays what is there. When the
-// game stops calling, the ring runs dry and the stream falls silent.
+// Music only plays for as long as the program keeps calling UpdateMusicStream:
+// each call decodes enough to top the stream's ring up (RLSDL_MUSIC_RING_FRAMES,
+// a few frames' worth), and the mixer plays what is there. When the program
+// stops calling, the ring runs dry and the stream falls silent.
 #include <algorithm>
 #include <cmath>
 
 #include "audio_internal.h"
+#include "config.h"
 
 using namespace rlsdl;
 
 namespace {
 
-MusicBuffer *BufferOf(Music music) {
-    rAudioBuffer *buffer = music.stream.buffer;
-    if (buffer == nullptr || buffer->kind != BufferKind::kMusic) return nullptr;
-    return static_cast<MusicBuffer *>(buffer);
-}
+MusicBuffer *BufferOf(Music music) { return BufferAs<MusicBuffer>(music.stream); }
 
 std::unique_ptr<MusicDecoder> OpenMusicFile(const char *path, const char **why) {
     if (!FileExists(path)) {
@@ -38,7 +35,7 @@ int DecodeAhead(MusicBuffer &music, int room, bool looping, bool *ended) {
     int got = 0;
     bool justRewound = false;
     while (got < room) {
-        const int frames = music.decoder->Read(scratch + got * kMixChannels, room - got);
+        const int frames = music.decoder->Read(scratch + got * RLSDL_AUDIO_CHANNELS, room - got);
         got += frames;
         if (got == room) break;
         const bool emptyTrack = frames == 0 && justRewound;
@@ -54,9 +51,9 @@ int DecodeAhead(MusicBuffer &music, int room, bool looping, bool *ended) {
 void PushToRing(MusicBuffer &music, int frames) {
     const float *from = music.scratch.data();
     for (int i = 0; i < frames; ++i) {
-        const int slot = (music.ringStart + music.ringCount) % kMusicRingFrames;
-        music.ring[slot * kMixChannels] = from[i * kMixChannels];
-        music.ring[slot * kMixChannels + 1] = from[i * kMixChannels + 1];
+        const int slot = (music.ringStart + music.ringCount) % RLSDL_MUSIC_RING_FRAMES;
+        music.ring[slot * RLSDL_AUDIO_CHANNELS] = from[i * RLSDL_AUDIO_CHANNELS];
+        music.ring[slot * RLSDL_AUDIO_CHANNELS + 1] = from[i * RLSDL_AUDIO_CHANNELS + 1];
         ++music.ringCount;
     }
 }
@@ -84,15 +81,12 @@ Music LoadMusicStream(const char *fileName) {
     }
     MusicBuffer *buffer = new MusicBuffer;
     buffer->decoder = std::move(decoder);
-    buffer->scratch.resize(static_cast<size_t>(kMusicRingFrames) * kMixChannels);
+    buffer->scratch.resize(static_cast<size_t>(RLSDL_MUSIC_RING_FRAMES) * RLSDL_AUDIO_CHANNELS);
     {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().musics.push_back(buffer);
     }
-    music.stream.buffer = buffer;
-    music.stream.sampleRate = kMixRate;
-    music.stream.sampleSize = 32;
-    music.stream.channels = kMixChannels;
+    music.stream = MixerStream(buffer);
     music.frameCount = buffer->decoder->LengthFrames();
     music.looping = true;
     music.ctxType = buffer->decoder->ContextType();
@@ -105,8 +99,7 @@ void UnloadMusicStream(Music music) {
     if (buffer == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(MixLock());
-        auto &musics = TheMixer().musics;
-        musics.erase(std::remove(musics.begin(), musics.end(), buffer), musics.end());
+        EraseLocked(TheMixer().musics, buffer);
     }
     delete buffer;
 }
@@ -132,7 +125,7 @@ void UpdateMusicStream(Music music) {
     {
         std::lock_guard<std::mutex> lock(MixLock());
         if (!buffer->playing || buffer->paused || buffer->ending) return;
-        room = kMusicRingFrames - buffer->ringCount;
+        room = RLSDL_MUSIC_RING_FRAMES - buffer->ringCount;
     }
     if (room <= 0) return;
     bool ended = false;
@@ -193,7 +186,7 @@ void SetMusicPitch(Music music, float pitch) {
 float GetMusicTimeLength(Music music) {
     MusicBuffer *buffer = BufferOf(music);
     if (buffer == nullptr) return 0.0f;
-    return static_cast<float>(buffer->decoder->LengthFrames()) / kMixRate;
+    return static_cast<float>(buffer->decoder->LengthFrames()) / RLSDL_AUDIO_SAMPLE_RATE;
 }
 
 // Position within the track: wraps back to 0 each time a looping stream starts over.
@@ -203,7 +196,7 @@ float GetMusicTimePlayed(Music music) {
     const std::uint64_t length = buffer->decoder->LengthFrames();
     std::lock_guard<std::mutex> lock(MixLock());
     const std::uint64_t played = length > 0 ? buffer->framesPlayed % length : buffer->framesPlayed;
-    return static_cast<float>(played) / kMixRate;
+    return static_cast<float>(played) / RLSDL_AUDIO_SAMPLE_RATE;
 }
 
 }  // extern "C"

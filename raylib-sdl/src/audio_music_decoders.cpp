@@ -11,6 +11,7 @@
 #include <stb_vorbis.h>
 
 #include "audio_internal.h"
+#include "config.h"
 
 namespace rlsdl {
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kOggContext = 1;  // Music.ctxType of an OGG stream; ctxData is its stb_vorbis
 constexpr int kXmContext = 2;   // Music.ctxType of an XM stream; ctxData is its xmp_context
-constexpr int kOggChunkFrames = 2048;
 
 // stb_vorbis at the file's own rate and channels, through an SDL_AudioStream
 // that makes stereo at the mixer rate. At the end of the file silence goes in
@@ -30,7 +30,7 @@ public:
         : vorbis_(vorbis), convert_(convert), channels_(info.channels) {
         length_ =
             FramesAtMixRate(stb_vorbis_stream_length_in_samples(vorbis), static_cast<int>(info.sample_rate));
-        native_.resize(static_cast<size_t>(kOggChunkFrames) * channels_);
+        native_.resize(static_cast<size_t>(RLSDL_MUSIC_OGG_CHUNK_FRAMES) * channels_);
     }
     ~OggDecoder() override {
         SDL_FreeAudioStream(convert_);
@@ -38,10 +38,10 @@ public:
     }
 
     int Read(float *out, int frames) override {
-        const int wanted = frames * kMixChannels * static_cast<int>(sizeof(float));
+        const int wanted = frames * RLSDL_AUDIO_CHANNELS * static_cast<int>(sizeof(float));
         while (!eof_ && SDL_AudioStreamAvailable(convert_) < wanted) DecodeChunk();
         const int got = SDL_AudioStreamGet(convert_, out, wanted);
-        unsigned given = got > 0 ? static_cast<unsigned>(got) / (kMixChannels * sizeof(float)) : 0;
+        unsigned given = got > 0 ? static_cast<unsigned>(got) / (RLSDL_AUDIO_CHANNELS * sizeof(float)) : 0;
         if (length_ > 0) given = std::min(given, length_ - std::min(produced_, length_));
         produced_ += given;
         return static_cast<int>(given);
@@ -62,7 +62,7 @@ private:
                                                                     static_cast<int>(native_.size()));
         if (frames <= 0) {
             eof_ = true;
-            if (length_ > 0) PutSilence(kResamplerTailFrames);
+            if (length_ > 0) PutSilence(RLSDL_RESAMPLER_TAIL_FRAMES);
             SDL_AudioStreamFlush(convert_);
             return;
         }
@@ -72,8 +72,8 @@ private:
 
     void PutSilence(int frames) {
         std::fill(native_.begin(), native_.end(), 0.0f);
-        for (int left = frames; left > 0; left -= kOggChunkFrames) {
-            const int chunk = std::min(left, kOggChunkFrames);
+        for (int left = frames; left > 0; left -= RLSDL_MUSIC_OGG_CHUNK_FRAMES) {
+            const int chunk = std::min(left, RLSDL_MUSIC_OGG_CHUNK_FRAMES);
             SDL_AudioStreamPut(convert_, native_.data(), chunk * channels_ * static_cast<int>(sizeof(float)));
         }
     }
@@ -94,7 +94,8 @@ public:
     explicit XmDecoder(xmp_context context) : context_(context) {
         xmp_frame_info info;
         xmp_get_frame_info(context_, &info);
-        length_ = static_cast<unsigned>(static_cast<double>(info.total_time) * kMixRate / 1000.0 + 0.5);
+        length_ = static_cast<unsigned>(
+            static_cast<double>(info.total_time) * RLSDL_AUDIO_SAMPLE_RATE / 1000.0 + 0.5);
     }
     ~XmDecoder() override {
         xmp_end_player(context_);
@@ -109,11 +110,12 @@ public:
                 if (ended_ || !RenderTick()) break;
                 continue;
             }
-            const size_t take =
-                std::min(pending_.size() - pendingAt_, static_cast<size_t>(frames - got) * kMixChannels);
-            std::copy_n(pending_.begin() + static_cast<long>(pendingAt_), take, out + got * kMixChannels);
+            const size_t take = std::min(pending_.size() - pendingAt_,
+                                         static_cast<size_t>(frames - got) * RLSDL_AUDIO_CHANNELS);
+            std::copy_n(pending_.begin() + static_cast<long>(pendingAt_), take,
+                        out + got * RLSDL_AUDIO_CHANNELS);
             pendingAt_ += take;
-            got += static_cast<int>(take / kMixChannels);
+            got += static_cast<int>(take / RLSDL_AUDIO_CHANNELS);
         }
         return got;
     }
@@ -121,7 +123,7 @@ public:
         xmp_end_player(context_);
         pending_.clear();
         pendingAt_ = 0;
-        ended_ = xmp_start_player(context_, kMixRate, 0) != 0;
+        ended_ = xmp_start_player(context_, RLSDL_AUDIO_SAMPLE_RATE, 0) != 0;
         return !ended_;
     }
     unsigned LengthFrames() const override { return length_; }
@@ -156,17 +158,12 @@ private:
 }  // namespace
 
 std::unique_ptr<MusicDecoder> OpenOggMusic(const char *path, const char **why) {
-    if (!OggFileIsWhole(path, why) || !OggHeadersSane(path, why)) return nullptr;
-    int error = 0;
-    stb_vorbis *vorbis = stb_vorbis_open_filename(path, &error, nullptr);
-    if (vorbis == nullptr) {
-        *why = "not a readable OGG Vorbis file";
-        return nullptr;
-    }
+    stb_vorbis *vorbis = OpenCheckedOgg(path, why);
+    if (vorbis == nullptr) return nullptr;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    SDL_AudioStream *convert =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels),
-                           static_cast<int>(info.sample_rate), AUDIO_F32SYS, kMixChannels, kMixRate);
+    SDL_AudioStream *convert = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels),
+                                                  static_cast<int>(info.sample_rate), AUDIO_F32SYS,
+                                                  RLSDL_AUDIO_CHANNELS, RLSDL_AUDIO_SAMPLE_RATE);
     if (convert == nullptr) {
         stb_vorbis_close(vorbis);
         *why = "cannot convert its channel layout or rate";
@@ -187,7 +184,7 @@ std::unique_ptr<MusicDecoder> OpenXmMusic(const char *path, const char **why) {
         *why = "not a readable XM module";
         return nullptr;
     }
-    if (xmp_start_player(context, kMixRate, 0) != 0) {
+    if (xmp_start_player(context, RLSDL_AUDIO_SAMPLE_RATE, 0) != 0) {
         xmp_release_module(context);
         xmp_free_context(context);
         *why = "the module player cannot start";

@@ -7,16 +7,13 @@
 #include <cmath>
 
 #include "audio_internal.h"
+#include "config.h"
 
 using namespace rlsdl;
 
 namespace {
 
-SoundBuffer *BufferOf(Sound sound) {
-    rAudioBuffer *buffer = sound.stream.buffer;
-    if (buffer == nullptr || buffer->kind != BufferKind::kSound) return nullptr;
-    return static_cast<SoundBuffer *>(buffer);
-}
+SoundBuffer *BufferOf(Sound sound) { return BufferAs<SoundBuffer>(sound.stream); }
 
 bool DecodeSoundFile(const char *path, std::vector<float> *samples, const char **why) {
     if (!FileExists(path)) {
@@ -70,16 +67,13 @@ Sound LoadSound(const char *fileName) {
         return sound;
     }
     SoundBuffer *buffer = new SoundBuffer;
-    buffer->frames = static_cast<unsigned>(samples.size() / kMixChannels);
+    buffer->frames = static_cast<unsigned>(samples.size() / RLSDL_AUDIO_CHANNELS);
     buffer->samples = std::move(samples);
     {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().sounds.push_back(buffer);
     }
-    sound.stream.buffer = buffer;
-    sound.stream.sampleRate = kMixRate;
-    sound.stream.sampleSize = 32;
-    sound.stream.channels = kMixChannels;
+    sound.stream = MixerStream(buffer);
     sound.frameCount = buffer->frames;
     return sound;
 }
@@ -90,8 +84,7 @@ void UnloadSound(Sound sound) {
     {
         std::lock_guard<std::mutex> lock(MixLock());
         StopVoicesOf(buffer);
-        auto &sounds = TheMixer().sounds;
-        sounds.erase(std::remove(sounds.begin(), sounds.end(), buffer), sounds.end());
+        EraseLocked(TheMixer().sounds, buffer);
     }
     delete buffer;
 }

@@ -1,5 +1,5 @@
 // capture.cpp -- test-only read-back of presented frames; it also feeds the
-// screenshots of VEXMORA_SCREENSHOT_DIR (screenshots.cpp).
+// screenshots of RLSDL_SCREENSHOT_DIR (screenshots.cpp).
 #include <raylib_testhooks.h>
 #include <stb_image_write.h>
 

@@ -7,8 +7,7 @@
 // blends itself: the draw goes unblended into a scratch target the size of
 // the current one, both are read back within the draw's box, blended here
 // the way GL would, and the result is written back. That costs a read-back
-// per draw, so only draws SDL cannot do come here (the game: the closing
-// circle of a lost game, once a frame).
+// per draw, so only draws SDL cannot do come here.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -61,7 +60,9 @@ void TargetSize(SDL_Texture *target, int *width, int *height) {
 unsigned char Clamp(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // GL's blend on an 8-bit target, rounded to nearest as the hardware path does.
-unsigned char Mix(int src, int dst, int factor) { return Clamp((src * factor + dst * (255 - factor) + 127) / 255); }
+unsigned char Mix(int src, int dst, int factor) {
+    return Clamp((src * factor + dst * (255 - factor) + 127) / 255);
+}
 
 // One pixel: raylib's alpha mode (alpha blended like colour) or subtract
 // (source minus destination, clamped, colour and alpha).
@@ -111,8 +112,8 @@ void WriteBox(SDL_Texture *target, const SDL_Rect &box, const std::vector<unsign
         // The fullscreen canvas is in the window's format.
         int pitch = box.w * SDL_BYTESPERPIXEL(format);
         std::vector<unsigned char> converted(static_cast<size_t>(pitch) * box.h);
-        SDL_ConvertPixels(box.w, box.h, rlsdl::kTexelFormat, pixels.data(), box.w * 4, format, converted.data(),
-                          pitch);
+        SDL_ConvertPixels(box.w, box.h, rlsdl::kTexelFormat, pixels.data(), box.w * 4, format,
+                          converted.data(), pitch);
         SDL_UpdateTexture(target, &box, converted.data(), pitch);
         return;
     }

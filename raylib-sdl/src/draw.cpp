@@ -99,7 +99,7 @@ void FillOutline(const Outline &outline, Color c) {
     DrawSolid(c, box, [&](Color) { SDL_RenderFillRects(R(), spans.data(), static_cast<int>(spans.size())); });
 }
 
-// The window shows the game picture with bars around it (fullscreen on a
+// The window shows the drawn picture with bars around it (fullscreen on a
 // display of another shape).
 bool Letterboxed() {
     const rlsdl::Window &w = rlsdl::Win();
@@ -127,7 +127,8 @@ SDL_BlendMode AlphaBlend() {
 // texture keeps alpha, and subtracting has no SDL mode, so the layer does those.
 Blend BlendFor(bool opaqueSource) {
     bool composed = Win().composedBlends;
-    if (D().blendMode == BLEND_SUBTRACT_COLORS) return composed ? Blend{SubtractBlend(), false} : Blend{{}, true};
+    if (D().blendMode == BLEND_SUBTRACT_COLORS)
+        return composed ? Blend{SubtractBlend(), false} : Blend{{}, true};
     if (opaqueSource) return Blend{SDL_BLENDMODE_NONE, false};
     if (composed) return Blend{AlphaBlend(), false};
     if (D().target == nullptr) return Blend{SDL_BLENDMODE_BLEND, false};
@@ -171,7 +172,7 @@ void BeginBlendMode(int mode) { D().blendMode = mode == BLEND_SUBTRACT_COLORS ? 
 void EndBlendMode(void) { D().blendMode = BLEND_ALPHA; }
 
 // SDL's clear covers the whole output, letterbox bars included: bars stay
-// black and only the game's picture takes the colour.
+// black and only the drawn picture takes the colour.
 void ClearBackground(Color color) {
     if (!rlsdl::Ready()) return;
     if (rlsdl::DrawingSurface() == nullptr && Letterboxed()) {
@@ -207,7 +208,8 @@ void DrawRectangleRec(Rectangle rec, Color color) {
     // The pixels whose centres it covers, as GL fills it; SDL's software
     // renderer would truncate fractional edges instead.
     int x0 = (int)std::ceil(rec.x - 0.5f), y0 = (int)std::ceil(rec.y - 0.5f);
-    SDL_Rect r{x0, y0, (int)std::ceil(rec.x + rec.width - 0.5f) - x0, (int)std::ceil(rec.y + rec.height - 0.5f) - y0};
+    SDL_Rect r{x0, y0, (int)std::ceil(rec.x + rec.width - 0.5f) - x0,
+               (int)std::ceil(rec.y + rec.height - 0.5f) - y0};
     if (r.w <= 0 || r.h <= 0) return;
     DrawSolid(color, r, [&](Color) { SDL_RenderFillRect(R(), &r); });
 }

@@ -15,13 +15,14 @@
 #include <map>
 #include <sstream>
 
+#include "config.h"
 #include "font_internal.h"
+#include "internal.h"
 
 namespace {
 
 using rlsdl::GlyphDraft;
 
-constexpr std::streamsize kMaxFileBytes = 16 * 1024 * 1024;  // far above any real glyph table
 constexpr int kMaxCodepoint = 0x10FFFF;
 
 // One line of the file: its tag ("common", "char", ...) and its key=value pairs.
@@ -35,7 +36,7 @@ bool ReadWholeFile(const char *path, std::string *text) {
     if (!in) return false;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) return false;
+    if (size < 0 || size > RLSDL_FONT_BMF_MAX_FILE_BYTES) return false;
     in.seekg(0, std::ios::beg);
     text->assign(static_cast<size_t>(size), '\0');
     in.read(&(*text)[0], size);
@@ -242,10 +243,10 @@ extern "C" Font LoadFont(const char *fileName) {
     Font font{};
     std::string why;
     bool loaded = false;
-    if (rlsdl::FileHasExtension(fileName, "fnt")) {
+    if (rlsdl::HasExtension(fileName, ".fnt")) {
         loaded = rlsdl::LoadBmFont(fileName, &font, &why);
-    } else if (rlsdl::FileHasExtension(fileName, "ttf") || rlsdl::FileHasExtension(fileName, "otf")) {
-        loaded = rlsdl::LoadTtfFont(fileName, 32, nullptr, 0, &font, &why);
+    } else if (rlsdl::HasExtension(fileName, ".ttf") || rlsdl::HasExtension(fileName, ".otf")) {
+        loaded = rlsdl::LoadTtfFont(fileName, RLSDL_FONT_TTF_LOADFONT_SIZE, nullptr, 0, &font, &why);
     } else {
         why = "file type not supported";
     }

@@ -10,13 +10,14 @@
 #include <cstring>
 #include <vector>
 
+#include "config.h"
 #include "font_internal.h"
 #include "internal.h"
 
 namespace {
 
-constexpr int kCellHeight = 10;  // the font's base size
-constexpr int kArtTop = 1;       // empty rows above the art
+constexpr int kCellHeight = RLSDL_DEFAULT_FONT_SIZE;  // one cell per glyph, the font's whole base size
+constexpr int kArtTop = 1;                            // empty rows above the art
 constexpr int kMaxArtRows = kCellHeight - kArtTop;
 constexpr int kAtlasWidth = 128;
 constexpr int kGap = 1;  // empty pixels between glyphs in the atlas, against sampling bleed

@@ -21,17 +21,16 @@ struct GlyphDraft {
 };
 
 void FontWarn(const std::string &reason, const char *path);  // one "WARNING: FONT: reason: path" line
-bool FileHasExtension(const char *path, const char *ext);    // case-insensitive ".ext" test
-Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding,
-              Texture2D atlas);        // sort, dedupe, allocate
+// Sorts the glyphs by code point, drops repeats and allocates the font's tables.
+Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding, Texture2D atlas);
 bool IsBuiltinFont(const Font &font);  // shares the built-in font's glyph table
 Texture2D BuiltinAtlas();              // the built-in atlas for the current window (id 0 without one)
 int FindGlyph(const Font &font, int codepoint);  // index of the code point, -1 when absent
 int DecodeUtf8(const char *text, int *bytes);    // next code point; an invalid byte gives '?' and 1 byte
 
 // Loaders: on failure they return false and say why in one short phrase.
-bool LoadBmFont(const char *path, Font *out, std::string *why);                       // BMFont text file
-bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *out,  // TrueType/OpenType
-                 std::string *why);
+bool LoadBmFont(const char *path, Font *out, std::string *why);  // BMFont text file
+// TrueType/OpenType at `size` pixels: `count` code points from `chars`, or the default set.
+bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *out, std::string *why);
 
 }  // namespace rlsdl

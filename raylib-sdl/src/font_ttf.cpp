@@ -12,24 +12,21 @@
 #include <fstream>
 #include <new>
 
+#include "config.h"
 #include "font_internal.h"
 #include "font_ttf_checks.h"
+#include "internal.h"
 
 namespace {
 
 using rlsdl::GlyphDraft;
-
-constexpr int kPadding = 4;
-constexpr int kFirstChar = 32;
-constexpr int kDefaultCount = 95;  // 32..126
-constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
 
 bool ReadWholeFile(const char *path, std::vector<unsigned char> *data) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxFileBytes) return false;
+    if (size <= 0 || size > RLSDL_FONT_TTF_MAX_FILE_BYTES) return false;
     in.seekg(0, std::ios::beg);
     data->resize(static_cast<size_t>(size));
     in.read(reinterpret_cast<char *>(data->data()), size);
@@ -39,8 +36,8 @@ bool ReadWholeFile(const char *path, std::vector<unsigned char> *data) {
 std::vector<int> CodepointsToBake(const int *chars, int count) {
     std::vector<int> cps;
     if (chars != nullptr && count > 0) return std::vector<int>(chars, chars + count);
-    const int n = count > 0 ? count : kDefaultCount;
-    for (int i = 0; i < n; ++i) cps.push_back(kFirstChar + i);
+    const int n = count > 0 ? count : RLSDL_FONT_TTF_CHAR_COUNT;
+    for (int i = 0; i < n; ++i) cps.push_back(RLSDL_FONT_TTF_FIRST_CHAR + i);
     return cps;
 }
 
@@ -80,8 +77,9 @@ int AtlasWidthFor(const std::vector<Baked> &glyphs) {
     double area = 0;
     int widest = 0;
     for (const Baked &b : glyphs) {
-        area += static_cast<double>(b.width + 2 * kPadding) * (b.height + 2 * kPadding);
-        widest = std::max(widest, b.width + 2 * kPadding);
+        area += static_cast<double>(b.width + 2 * RLSDL_FONT_TTF_PADDING) *
+                (b.height + 2 * RLSDL_FONT_TTF_PADDING);
+        widest = std::max(widest, b.width + 2 * RLSDL_FONT_TTF_PADDING);
     }
     int width = 64;
     while (width < widest || width < std::sqrt(area) * 1.2) width *= 2;
@@ -92,10 +90,11 @@ int AtlasWidthFor(const std::vector<Baked> &glyphs) {
 int Pack(std::vector<Baked> *glyphs, int atlasWidth) {
     int x = 0, y = 0, shelf = 0;
     for (Baked &b : *glyphs) {
-        const int cellW = b.width + 2 * kPadding, cellH = b.height + 2 * kPadding;
+        const int cellW = b.width + 2 * RLSDL_FONT_TTF_PADDING, cellH = b.height + 2 * RLSDL_FONT_TTF_PADDING;
         if (x + cellW > atlasWidth) x = 0, y += shelf, shelf = 0;
-        b.draft.rec = Rectangle{static_cast<float>(x + kPadding), static_cast<float>(y + kPadding),
-                                static_cast<float>(b.width), static_cast<float>(b.height)};
+        b.draft.rec = Rectangle{static_cast<float>(x + RLSDL_FONT_TTF_PADDING),
+                                static_cast<float>(y + RLSDL_FONT_TTF_PADDING), static_cast<float>(b.width),
+                                static_cast<float>(b.height)};
         x += cellW;
         shelf = std::max(shelf, cellH);
     }
@@ -133,7 +132,7 @@ bool Bake(const std::vector<unsigned char> &data, int size, const std::vector<in
     const Image image{rgba.data(), width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     std::vector<GlyphDraft> drafts;
     for (Baked &b : glyphs) drafts.push_back(b.draft);
-    *out = rlsdl::MakeFont(std::move(drafts), size, kPadding, LoadTextureFromImage(image));
+    *out = rlsdl::MakeFont(std::move(drafts), size, RLSDL_FONT_TTF_PADDING, LoadTextureFromImage(image));
     return true;
 }
 
@@ -168,7 +167,7 @@ bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *
 extern "C" Font LoadFontEx(const char *fileName, int fontSize, int *fontChars, int glyphCount) {
     Font font{};
     std::string why = "file type not supported (TrueType/OpenType only)";
-    const bool outline = rlsdl::FileHasExtension(fileName, "ttf") || rlsdl::FileHasExtension(fileName, "otf");
+    const bool outline = rlsdl::HasExtension(fileName, ".ttf") || rlsdl::HasExtension(fileName, ".otf");
     if (outline && rlsdl::LoadTtfFont(fileName, fontSize, fontChars, glyphCount, &font, &why)) return font;
     rlsdl::FontWarn(why, fileName);
     return GetFontDefault();

@@ -12,7 +12,7 @@
 //
 // Why this and not FreeType: the layer asks little of a font (one line height,
 // the advances and outlines of a known list of code points; no kerning, no
-// hinting), so the walk is short; the fonts the game ships keep baking to the
+// hinting), so the walk is short; the fonts programs ship keep baking to the
 // same pixels and metrics (MeasureTextEx figures are pinned by tests, and
 // FreeType rounds advances and rasterises differently); and the layer keeps
 // one dependency fewer on every platform it is built for, the Windows
@@ -24,6 +24,7 @@
 // are turned off: on a damaged file they fire where the code then clamps and
 // goes on, and a debug build should survive a bad font as a release build does.
 #include "font_ttf_checks.h"  // first: stb_truetype.h then adds only its implementation below
+#include "config.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_assert(x) ((void)0)
@@ -44,12 +45,6 @@
 #include <cstring>
 
 namespace {
-
-// Limits no real font comes near, so each is a sign of damage or of a trap.
-constexpr int kMaxComponentDepth = 8;          // composite glyphs made of composites...
-constexpr int kMaxComponentVisits = 4096;      // glyphs visited to build one glyph
-constexpr long kMaxOutlinePoints = 1L << 17;   // outline vertices of one glyph
-constexpr long kMaxCharstringSteps = 1L << 16;  // operands and operators run for one CFF glyph
 
 // Every read of the file goes through here. Offsets are taken in 64 bits, so
 // a sum that stb_truetype would wrap round is seen as the far offset it is.
@@ -134,7 +129,8 @@ Table FontWalk::Find(const char *tag) {
     const unsigned tables = bytes_.U16(start_ + 4);
     for (unsigned t = 0; t < tables; ++t) {
         const int64_t entry = start_ + 12 + 16 * static_cast<int64_t>(t);
-        if (std::memcmp(bytes_.data() + entry, tag, 4) == 0) return Table{bytes_.U32(entry + 8), bytes_.U32(entry + 12)};
+        if (std::memcmp(bytes_.data() + entry, tag, 4) == 0)
+            return Table{bytes_.U32(entry + 8), bytes_.U32(entry + 12)};
     }
     return Table{};
 }
@@ -160,12 +156,14 @@ int FontWalk::Lookup(int codepoint) {
     const unsigned format = bytes_.U16(map);
     if (format == 0) {
         const int bytes = static_cast<int>(bytes_.U16(map + 2));
-        return codepoint < bytes - 6 ? static_cast<int>(bytes_.U8(map + 6 + static_cast<uint32_t>(codepoint))) : 0;
+        return codepoint < bytes - 6 ? static_cast<int>(bytes_.U8(map + 6 + static_cast<uint32_t>(codepoint)))
+                                     : 0;
     }
     if (format == 6) {
         const uint32_t first = bytes_.U16(map + 6), count = bytes_.U16(map + 8);
         const uint32_t cp = static_cast<uint32_t>(codepoint);
-        return cp >= first && cp < first + count ? static_cast<int>(bytes_.U16(map + 10 + (cp - first) * 2)) : 0;
+        return cp >= first && cp < first + count ? static_cast<int>(bytes_.U16(map + 10 + (cp - first) * 2))
+                                                 : 0;
     }
     if (format == 4) {
         const uint16_t segcount = static_cast<uint16_t>(bytes_.U16(map + 6) >> 1);
@@ -179,7 +177,8 @@ int FontWalk::Lookup(int codepoint) {
         search -= 2;
         while (entrySelector != 0 && bytes_.ok()) {
             searchRange >>= 1;
-            if (codepoint > static_cast<int>(bytes_.U16(search + searchRange * 2u))) search += searchRange * 2u;
+            if (codepoint > static_cast<int>(bytes_.U16(search + searchRange * 2u)))
+                search += searchRange * 2u;
             --entrySelector;
         }
         search += 2;
@@ -189,7 +188,8 @@ int FontWalk::Lookup(int codepoint) {
         if (codepoint < static_cast<int>(start) || codepoint > static_cast<int>(last)) return 0;
         const uint32_t rangeOffsets = map + 14 + segcount * 6u + 2 + 2u * item;
         const unsigned offset = bytes_.U16(rangeOffsets);
-        if (offset == 0) return static_cast<uint16_t>(codepoint + bytes_.S16(map + 14 + segcount * 4u + 2 + 2u * item));
+        if (offset == 0)
+            return static_cast<uint16_t>(codepoint + bytes_.S16(map + 14 + segcount * 4u + 2 + 2u * item));
         return static_cast<int>(bytes_.U16(offset + (codepoint - start) * 2u + rangeOffsets));
     }
     if (format == 12 || format == 13) {
@@ -241,7 +241,8 @@ int FontWalk::GlyfOffset(int glyph) {
         g1 = glyf_.offset + bytes_.U32(loca_.offset + index * 4);
         g2 = glyf_.offset + bytes_.U32(loca_.offset + index * 4 + 4);
     }
-    return g1 == g2 ? -1 : static_cast<int>(g1);  // a far offset turns negative, as in stb_truetype: no outline
+    // A far offset turns negative, as in stb_truetype: no outline.
+    return g1 == g2 ? -1 : static_cast<int>(g1);
 }
 
 bool FontWalk::SimpleOutline(int64_t g, int contours, long *points) {
@@ -279,14 +280,14 @@ bool FontWalk::SimpleOutline(int64_t g, int contours, long *points) {
 
 // A glyph and, for a composite, every glyph it is built from.
 bool FontWalk::Outline(int glyph, int depth, long *points, int *visits) {
-    if (++*visits > kMaxComponentVisits) return Fail("composite glyph has too many parts");
+    if (++*visits > RLSDL_TTF_MAX_COMPONENT_VISITS) return Fail("composite glyph has too many parts");
     const int g = GlyfOffset(glyph);
     if (!bytes_.ok()) return Fail("glyph index runs past the end of the file");
     if (g < 0) return true;
     const int contours = bytes_.S16(g);
     if (contours > 0 && !SimpleOutline(g, contours, points)) return false;
     if (contours < 0) {
-        if (depth >= kMaxComponentDepth) return Fail("composite glyphs nest too deep or loop");
+        if (depth >= RLSDL_TTF_MAX_COMPONENT_DEPTH) return Fail("composite glyphs nest too deep or loop");
         int64_t at = g + 10;
         for (bool more = true; more && bytes_.ok();) {
             const unsigned flags = bytes_.U16(at), part = bytes_.U16(at + 2);
@@ -299,7 +300,7 @@ bool FontWalk::Outline(int glyph, int depth, long *points, int *visits) {
         }
     }
     if (!bytes_.ok()) return Fail("glyph outline runs past the end of the file");
-    if (*points > kMaxOutlinePoints) return Fail("glyph outline is too large");
+    if (*points > RLSDL_TTF_MAX_OUTLINE_POINTS) return Fail("glyph outline is too large");
     return true;
 }
 
@@ -372,65 +373,79 @@ bool FontWalk::Charstring(const stbtt_fontinfo &info, int glyph) {
     stbtt__buf callers[10], subrs = info.subrs;
     stbtt__buf b = stbtt__cff_index_get(info.charstrings, glyph);
     for (long steps = 0; b.cursor < b.size; ++steps) {
-        if (steps > kMaxCharstringSteps) return Fail("CFF glyph program runs too long");
+        if (steps > RLSDL_TTF_MAX_CHARSTRING_STEPS) return Fail("CFF glyph program runs too long");
         bool clear = true;
         const int b0 = stbtt__buf_get8(&b);
         switch (b0) {
-        case 0x13:  // hintmask, cntrmask
-        case 0x14:
-            if (inHeader) maskbits += sp / 2;
-            inHeader = false;
-            stbtt__buf_skip(&b, (maskbits + 7) / 8);
-            break;
-        case 0x01:  // stem hints
-        case 0x03:
-        case 0x12:
-        case 0x17: maskbits += sp / 2; break;
-        case 0x15:  // moves
-        case 0x04:
-        case 0x16: inHeader = false; break;
-        case 0x0A:  // callsubr
-            if (!haveSubrs) {
-                if (info.fdselect.size) subrs = stbtt__cid_get_glyph_subrs(&info, glyph);
-                haveSubrs = true;
+            case 0x13:  // hintmask, cntrmask
+            case 0x14:
+                if (inHeader) maskbits += sp / 2;
+                inHeader = false;
+                stbtt__buf_skip(&b, (maskbits + 7) / 8);
+                break;
+            case 0x01:  // stem hints
+            case 0x03:
+            case 0x12:
+            case 0x17:
+                maskbits += sp / 2;
+                break;
+            case 0x15:  // moves
+            case 0x04:
+            case 0x16:
+                inHeader = false;
+                break;
+            case 0x0A:  // callsubr
+                if (!haveSubrs) {
+                    if (info.fdselect.size) subrs = stbtt__cid_get_glyph_subrs(&info, glyph);
+                    haveSubrs = true;
+                }
+                [[fallthrough]];
+            case 0x1D: {  // callgsubr
+                if (sp < 1 || depth >= 10) return true;
+                const int v = static_cast<int>(s[--sp]);
+                callers[depth++] = b;
+                b = stbtt__get_subr(b0 == 0x0A ? subrs : info.gsubrs, v);
+                if (b.size == 0) return true;
+                clear = false;
+                break;
             }
-            [[fallthrough]];
-        case 0x1D: {  // callgsubr
-            if (sp < 1 || depth >= 10) return true;
-            const int v = static_cast<int>(s[--sp]);
-            callers[depth++] = b;
-            b = stbtt__get_subr(b0 == 0x0A ? subrs : info.gsubrs, v);
-            if (b.size == 0) return true;
-            clear = false;
-            break;
-        }
-        case 0x0B:  // return
-            if (depth <= 0) return true;
-            b = callers[--depth];
-            clear = false;
-            break;
-        case 0x0E: return true;  // endchar
-        case 0x0C: {             // flex family, or stb_truetype stops
-            const int b1 = stbtt__buf_get8(&b);
-            if (b1 < 0x22 || b1 > 0x25) return true;
-            break;
-        }
-        case 0x05: case 0x06: case 0x07: case 0x08: case 0x18: case 0x19:  // lines and curves
-        case 0x1A: case 0x1B: case 0x1E: case 0x1F: break;
-        default: {
-            if (b0 != 255 && b0 != 28 && b0 < 32) return true;  // reserved: stb_truetype stops
-            float f = 0;
-            if (b0 == 255) {
-                f = static_cast<float>(static_cast<stbtt_int32>(stbtt__buf_get32(&b))) / 0x10000;
-            } else {
-                stbtt__buf_skip(&b, -1);
-                f = static_cast<float>(static_cast<stbtt_int16>(stbtt__cff_int(&b)));
+            case 0x0B:  // return
+                if (depth <= 0) return true;
+                b = callers[--depth];
+                clear = false;
+                break;
+            case 0x0E:
+                return true;  // endchar
+            case 0x0C: {      // flex family, or stb_truetype stops
+                const int b1 = stbtt__buf_get8(&b);
+                if (b1 < 0x22 || b1 > 0x25) return true;
+                break;
             }
-            if (sp >= 48) return true;
-            s[sp++] = f;
-            clear = false;
-            break;
-        }
+            case 0x05:
+            case 0x06:
+            case 0x07:
+            case 0x08:
+            case 0x18:
+            case 0x19:  // lines and curves
+            case 0x1A:
+            case 0x1B:
+            case 0x1E:
+            case 0x1F:
+                break;
+            default: {
+                if (b0 != 255 && b0 != 28 && b0 < 32) return true;  // reserved: stb_truetype stops
+                float f = 0;
+                if (b0 == 255) {
+                    f = static_cast<float>(static_cast<stbtt_int32>(stbtt__buf_get32(&b))) / 0x10000;
+                } else {
+                    stbtt__buf_skip(&b, -1);
+                    f = static_cast<float>(static_cast<stbtt_int16>(stbtt__cff_int(&b)));
+                }
+                if (sp >= 48) return true;
+                s[sp++] = f;
+                clear = false;
+                break;
+            }
         }
         if (clear) sp = 0;
     }
@@ -470,7 +485,8 @@ bool FontWalk::Open(const std::vector<int> &codepoints, int pixelHeight, stbtt_f
     start_ = stbtt_GetFontOffsetForIndex(bytes_.data(), 0);
     if (!Directory()) return Fail("file is damaged or not a TrueType/OpenType font");
     cmap_ = Find("cmap"), head_ = Find("head"), hhea_ = Find("hhea"), hmtx_ = Find("hmtx");
-    maxp_ = Find("maxp"), loca_ = Find("loca"), glyf_ = Find("glyf"), cff_ = Find("CFF "), kern_ = Find("kern");
+    maxp_ = Find("maxp"), loca_ = Find("loca"), glyf_ = Find("glyf"), cff_ = Find("CFF "),
+    kern_ = Find("kern");
     if (!cmap_.present() || !head_.present() || !hhea_.present() || !hmtx_.present() ||
         (glyf_.present() ? !loca_.present() : !cff_.present())) {
         return Fail("file is not a usable TrueType/OpenType font");
@@ -500,7 +516,8 @@ bool FontWalk::Open(const std::vector<int> &codepoints, int pixelHeight, stbtt_f
         if (!HMetrics(glyph)) return Fail("horizontal metrics run past the end of the file");
         long points = 0;
         int visits = 0;
-        if (info->cff.size == 0 ? !Outline(glyph, 0, &points, &visits) : !Charstring(*info, glyph)) return false;
+        if (info->cff.size == 0 ? !Outline(glyph, 0, &points, &visits) : !Charstring(*info, glyph))
+            return false;
         if (!Sizes(*info, glyph, pixelHeight)) return false;
     }
     return true;
@@ -510,8 +527,8 @@ bool FontWalk::Open(const std::vector<int> &codepoints, int pixelHeight, stbtt_f
 
 namespace rlsdl {
 
-bool OpenCheckedFont(const std::vector<unsigned char> &data, const std::vector<int> &codepoints, int pixelHeight,
-                     stbtt_fontinfo *info, std::string *why) {
+bool OpenCheckedFont(const std::vector<unsigned char> &data, const std::vector<int> &codepoints,
+                     int pixelHeight, stbtt_fontinfo *info, std::string *why) {
     return FontWalk(data, why).Open(codepoints, pixelHeight, info);
 }
 

@@ -1,16 +1,16 @@
-// fullscreen.cpp -- ToggleFullscreen: the 800 x 600 picture scaled over the whole display.
+// fullscreen.cpp -- ToggleFullscreen: the window's picture scaled over the whole display.
 //
 // Fullscreen is a request to the window manager. On an X server without one
 // (Xvfb, a bare kiosk session) nobody answers it: SDL then believes the window
-// covers the display while the real window, and the GL surface with it, stay
-// 800 x 600, and the picture comes out clipped. So where no window manager
+// covers the display while the real window, and the GL surface with it, keep
+// their size, and the picture comes out clipped. So where no window manager
 // runs, the layer makes the window borderless and moves and sizes it over the
 // display itself; an unmanaged X window takes such requests as they are.
 // Either way SDL's logical size scales the picture (letterboxed when the
-// display's shape differs) and maps mouse coordinates back to game pixels.
+// display's shape differs) and maps mouse coordinates back to drawing pixels.
 //
 // SDL's software renderer scales every single draw, and a scaled blended copy
-// is its slowest path. So there the frame is drawn at game size into a canvas
+// is its slowest path. So there the frame is drawn at the window's size into a canvas
 // texture, and EndDrawing scales the whole picture onto the window in one
 // unblended copy. The bars around it are cleared when the output changes
 // size; nothing else draws there.

@@ -11,14 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include "config.h"
 #include "internal.h"
 
 namespace {
 
-constexpr int kMaxPads = 4;
 constexpr int kButtonCount = GAMEPAD_BUTTON_RIGHT_THUMB + 1;
 constexpr int kAxisCount = GAMEPAD_AXIS_RIGHT_TRIGGER + 1;
-constexpr int kMaxTestPads = 8;
 
 // SDL and raylib list the six axes in the same order.
 static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == int(GAMEPAD_AXIS_LEFT_X) &&
@@ -29,8 +28,7 @@ static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == int(GAMEPAD_AXIS_LEFT_X) &&
 struct Pad {
     SDL_GameController *controller = nullptr;  // null: the number is free
     SDL_JoystickID id = -1;
-    bool buttons[kButtonCount] = {};
-    bool previous[kButtonCount] = {};
+    rlsdl::ButtonStates<kButtonCount> buttons;
     float axes[kAxisCount] = {0.0f, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f};  // triggers rest at -1
 };
 
@@ -41,10 +39,10 @@ struct TestPad {
 
 struct Pads {
     bool started = false;
-    Pad pad[kMaxPads];
+    Pad pad[RLSDL_MAX_GAMEPADS];
     int lastButton = GAMEPAD_BUTTON_UNKNOWN;
     int lastPad = -1;
-    TestPad testPad[kMaxTestPads];
+    TestPad testPad[RLSDL_MAX_TEST_PADS];
 };
 
 Pads &P() {
@@ -52,47 +50,32 @@ Pads &P() {
     return pads;
 }
 
-bool Available(int gamepad) { return gamepad >= 0 && gamepad < kMaxPads && P().pad[gamepad].controller; }
+bool Available(int gamepad) {
+    return gamepad >= 0 && gamepad < RLSDL_MAX_GAMEPADS && P().pad[gamepad].controller;
+}
 bool ValidButton(int button) { return button > GAMEPAD_BUTTON_UNKNOWN && button < kButtonCount; }
 bool IsTrigger(int axis) { return axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER; }
 
 // SDL's Xbox names to raylib's positions; misc, paddles and touchpad have none.
-int ButtonFromSdl(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return GAMEPAD_BUTTON_RIGHT_FACE_DOWN;
-        case SDL_CONTROLLER_BUTTON_B:
-            return GAMEPAD_BUTTON_RIGHT_FACE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_X:
-            return GAMEPAD_BUTTON_RIGHT_FACE_LEFT;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return GAMEPAD_BUTTON_RIGHT_FACE_UP;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return GAMEPAD_BUTTON_MIDDLE_LEFT;
-        case SDL_CONTROLLER_BUTTON_GUIDE:
-            return GAMEPAD_BUTTON_MIDDLE;
-        case SDL_CONTROLLER_BUTTON_START:
-            return GAMEPAD_BUTTON_MIDDLE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            return GAMEPAD_BUTTON_LEFT_THUMB;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            return GAMEPAD_BUTTON_RIGHT_THUMB;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return GAMEPAD_BUTTON_LEFT_TRIGGER_1;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return GAMEPAD_BUTTON_RIGHT_TRIGGER_1;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return GAMEPAD_BUTTON_LEFT_FACE_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return GAMEPAD_BUTTON_LEFT_FACE_RIGHT;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return GAMEPAD_BUTTON_LEFT_FACE_DOWN;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return GAMEPAD_BUTTON_LEFT_FACE_LEFT;
-        default:
-            return GAMEPAD_BUTTON_UNKNOWN;
-    }
-}
+constexpr rlsdl::CodePair kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, GAMEPAD_BUTTON_RIGHT_FACE_DOWN},
+    {SDL_CONTROLLER_BUTTON_B, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_X, GAMEPAD_BUTTON_RIGHT_FACE_LEFT},
+    {SDL_CONTROLLER_BUTTON_Y, GAMEPAD_BUTTON_RIGHT_FACE_UP},
+    {SDL_CONTROLLER_BUTTON_BACK, GAMEPAD_BUTTON_MIDDLE_LEFT},
+    {SDL_CONTROLLER_BUTTON_GUIDE, GAMEPAD_BUTTON_MIDDLE},
+    {SDL_CONTROLLER_BUTTON_START, GAMEPAD_BUTTON_MIDDLE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, GAMEPAD_BUTTON_LEFT_THUMB},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GAMEPAD_BUTTON_RIGHT_THUMB},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GAMEPAD_BUTTON_LEFT_TRIGGER_1},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GAMEPAD_BUTTON_RIGHT_TRIGGER_1},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GAMEPAD_BUTTON_LEFT_FACE_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GAMEPAD_BUTTON_LEFT_FACE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GAMEPAD_BUTTON_LEFT_FACE_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GAMEPAD_BUTTON_LEFT_FACE_LEFT},
+};
+
+int ButtonFromSdl(int button) { return rlsdl::RaylibCode(kButtons, button, GAMEPAD_BUTTON_UNKNOWN); }
 
 // Sticks -32768..32767 and triggers 0..32767, both to -1..1 as raylib gives them.
 float AxisFromSdl(int axis, Sint16 value) {
@@ -102,14 +85,14 @@ float AxisFromSdl(int axis, Sint16 value) {
 }
 
 int SlotOf(SDL_JoystickID id) {
-    for (int i = 0; i < kMaxPads; ++i) {
+    for (int i = 0; i < RLSDL_MAX_GAMEPADS; ++i) {
         if (P().pad[i].controller && P().pad[i].id == id) return i;
     }
     return -1;
 }
 
 int FreeSlot() {
-    for (int i = 0; i < kMaxPads; ++i) {
+    for (int i = 0; i < RLSDL_MAX_GAMEPADS; ++i) {
         if (!P().pad[i].controller) return i;
     }
     return -1;
@@ -117,11 +100,11 @@ int FreeSlot() {
 
 void SetButton(int slot, int button, bool down) {
     Pad &pad = P().pad[slot];
-    if (down && !pad.buttons[button]) {
+    if (down && !pad.buttons.Down(button)) {
         P().lastButton = button;
         P().lastPad = slot;
     }
-    pad.buttons[button] = down;
+    pad.buttons.Set(button, down);
 }
 
 // A trigger pulled past its middle also counts as its button, as in raylib.
@@ -193,7 +176,7 @@ bool AddMappingLine(std::string line) {
 }
 
 TestPad *FindTestPad(int handle) {
-    if (handle < 0 || handle >= kMaxTestPads || !P().testPad[handle].joystick) return nullptr;
+    if (handle < 0 || handle >= RLSDL_MAX_TEST_PADS || !P().testPad[handle].joystick) return nullptr;
     return &P().testPad[handle];
 }
 
@@ -207,12 +190,7 @@ void DetachTestPad(TestPad &pad) {
 }
 
 // raylib's button to the SDL button a virtual pad carries at the same index.
-int SdlButtonFor(int button) {
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        if (ButtonFromSdl(b) == button) return b;
-    }
-    return -1;
-}
+int SdlButtonFor(int button) { return rlsdl::SdlCode(kButtons, button, -1); }
 
 }  // namespace
 
@@ -234,7 +212,7 @@ void GamepadsStart() {
 
 void GamepadsStop() {
     if (!P().started) return;
-    for (int i = 0; i < kMaxPads; ++i) {
+    for (int i = 0; i < RLSDL_MAX_GAMEPADS; ++i) {
         if (P().pad[i].controller) ClosePad(i);
     }
     for (TestPad &pad : P().testPad) {
@@ -245,7 +223,7 @@ void GamepadsStop() {
 }
 
 void GamepadsNewFrame() {
-    for (Pad &pad : P().pad) std::memcpy(pad.previous, pad.buttons, sizeof pad.buttons);
+    for (Pad &pad : P().pad) pad.buttons.NewFrame();
 }
 
 void GamepadHandleEvent(const SDL_Event &e) {
@@ -291,18 +269,17 @@ const char *GetGamepadName(int gamepad) {
 }
 
 bool IsGamepadButtonDown(int gamepad, int button) {
-    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons[button];
+    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons.Down(button);
 }
 
 bool IsGamepadButtonUp(int gamepad, int button) { return !IsGamepadButtonDown(gamepad, button); }
 
 bool IsGamepadButtonPressed(int gamepad, int button) {
-    return IsGamepadButtonDown(gamepad, button) && !P().pad[gamepad].previous[button];
+    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons.Pressed(button);
 }
 
 bool IsGamepadButtonReleased(int gamepad, int button) {
-    return Available(gamepad) && ValidButton(button) && !P().pad[gamepad].buttons[button] &&
-           P().pad[gamepad].previous[button];
+    return Available(gamepad) && ValidButton(button) && P().pad[gamepad].buttons.Released(button);
 }
 
 int GetGamepadButtonPressed(void) {
@@ -336,8 +313,8 @@ int SetGamepadMappings(const char *mappings) {
 int TestPadAttach(const char *name, bool mapped) {
     if (!P().started) return -1;
     int handle = 0;
-    while (handle < kMaxTestPads && P().testPad[handle].joystick) ++handle;
-    if (handle == kMaxTestPads) return -1;
+    while (handle < RLSDL_MAX_TEST_PADS && P().testPad[handle].joystick) ++handle;
+    if (handle == RLSDL_MAX_TEST_PADS) return -1;
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

@@ -103,7 +103,7 @@ Image GenImageColor(int width, int height, Color color) {
 // default filter of stbir_resize_uint8 does; with stb_image_resize2 the
 // plain n-channel layouts do the same.
 static bool ResizePixels(const unsigned char *in, int width, int height, unsigned char *out, int newWidth,
-                  int newHeight, int bpp) {
+                         int newHeight, int bpp) {
 #ifdef RLSDL_STBIR_V1
     return stbir_resize_uint8(in, width, height, 0, out, newWidth, newHeight, 0, bpp) != 0;
 #else

@@ -2,26 +2,21 @@
 // Every SDL event passes through here; gamepad events go on to gamepad.cpp.
 #include <raylib_testhooks.h>
 
-#include <cstring>
-
+#include "config.h"
 #include "internal.h"
 
 namespace {
 
-constexpr int kKeyCount = 512;
-constexpr int kQueueSize = 16;  // keys pressed in one frame beyond this are dropped
 constexpr int kButtonCount = 3;
 // Mouse id carried by injected mouse events, so they can be told from real ones.
 constexpr Uint32 kInjectedMouse = 0x7E570001u;
 
 struct InputState {
-    bool keys[kKeyCount] = {};
-    bool previousKeys[kKeyCount] = {};
-    int queue[kQueueSize] = {};
+    rlsdl::ButtonStates<RLSDL_MAX_KEYS> keys;
+    int queue[RLSDL_KEY_QUEUE_SIZE] = {};
     int queueCount = 0;
     int queueRead = 0;
-    bool buttons[kButtonCount] = {};
-    bool previousButtons[kButtonCount] = {};
+    rlsdl::ButtonStates<kButtonCount> buttons;
     float mouseX = 0.0f;
     float mouseY = 0.0f;
     // Once a test injects mouse input, the real pointer is ignored: the X
@@ -36,41 +31,28 @@ InputState &In() {
     return state;
 }
 
-bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
+bool ValidKey(int key) { return key > 0 && key < RLSDL_MAX_KEYS; }
 bool ValidButton(int button) { return button >= 0 && button < kButtonCount; }
 
 // SDL numbers buttons left 1, middle 2, right 3; raylib left 0, right 1, middle 2.
-int ButtonFromSdl(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return MOUSE_BUTTON_LEFT;
-        case SDL_BUTTON_RIGHT:
-            return MOUSE_BUTTON_RIGHT;
-        case SDL_BUTTON_MIDDLE:
-            return MOUSE_BUTTON_MIDDLE;
-        default:
-            return -1;
-    }
-}
+constexpr rlsdl::CodePair kMouseButtons[] = {
+    {SDL_BUTTON_LEFT, MOUSE_BUTTON_LEFT},
+    {SDL_BUTTON_RIGHT, MOUSE_BUTTON_RIGHT},
+    {SDL_BUTTON_MIDDLE, MOUSE_BUTTON_MIDDLE},
+};
 
+int ButtonFromSdl(Uint8 button) { return rlsdl::RaylibCode(kMouseButtons, button, -1); }
 Uint8 SdlFromButton(int button) {
-    switch (button) {
-        case MOUSE_BUTTON_RIGHT:
-            return SDL_BUTTON_RIGHT;
-        case MOUSE_BUTTON_MIDDLE:
-            return SDL_BUTTON_MIDDLE;
-        default:
-            return SDL_BUTTON_LEFT;
-    }
+    return static_cast<Uint8>(rlsdl::SdlCode(kMouseButtons, button, SDL_BUTTON_LEFT));
 }
 
 void OnKey(const SDL_KeyboardEvent &e, bool down) {
     InputState &in = In();
     int key = rlsdl::KeyFromScancode(e.keysym.scancode);
     if (!ValidKey(key)) return;
-    in.keys[key] = down;
+    in.keys.Set(key, down);
     if (!down || e.repeat) return;
-    if (in.queueCount < kQueueSize) in.queue[in.queueCount++] = key;
+    if (in.queueCount < RLSDL_KEY_QUEUE_SIZE) in.queue[in.queueCount++] = key;
     if (key == rlsdl::Win().exitKey) rlsdl::Win().closeRequested = true;
 }
 
@@ -85,7 +67,7 @@ void OnMotion(const SDL_MouseMotionEvent &e) {
 void OnButton(const SDL_MouseButtonEvent &e, bool down) {
     if (Ignored(e.which)) return;
     int button = ButtonFromSdl(e.button);
-    if (ValidButton(button)) In().buttons[button] = down;
+    if (ValidButton(button)) In().buttons.Set(button, down);
 }
 
 void OnWindow(const SDL_WindowEvent &e) {
@@ -128,8 +110,8 @@ namespace rlsdl {
 
 void InputNewFrame() {
     InputState &in = In();
-    std::memcpy(in.previousKeys, in.keys, sizeof in.keys);
-    std::memcpy(in.previousButtons, in.buttons, sizeof in.buttons);
+    in.keys.NewFrame();
+    in.buttons.NewFrame();
     in.queueCount = 0;
     in.queueRead = 0;
     GamepadsNewFrame();
@@ -189,25 +171,19 @@ void InputReset() {
 
 extern "C" {
 
-bool IsKeyDown(int key) { return ValidKey(key) && In().keys[key]; }
+bool IsKeyDown(int key) { return ValidKey(key) && In().keys.Down(key); }
 bool IsKeyUp(int key) { return !IsKeyDown(key); }
-bool IsKeyPressed(int key) { return ValidKey(key) && In().keys[key] && !In().previousKeys[key]; }
-bool IsKeyReleased(int key) { return ValidKey(key) && !In().keys[key] && In().previousKeys[key]; }
+bool IsKeyPressed(int key) { return ValidKey(key) && In().keys.Pressed(key); }
+bool IsKeyReleased(int key) { return ValidKey(key) && In().keys.Released(key); }
 
 int GetKeyPressed(void) {
     InputState &in = In();
     return in.queueRead < in.queueCount ? in.queue[in.queueRead++] : 0;
 }
 
-bool IsMouseButtonDown(int button) { return ValidButton(button) && In().buttons[button]; }
-
-bool IsMouseButtonPressed(int button) {
-    return ValidButton(button) && In().buttons[button] && !In().previousButtons[button];
-}
-
-bool IsMouseButtonReleased(int button) {
-    return ValidButton(button) && !In().buttons[button] && In().previousButtons[button];
-}
+bool IsMouseButtonDown(int button) { return ValidButton(button) && In().buttons.Down(button); }
+bool IsMouseButtonPressed(int button) { return ValidButton(button) && In().buttons.Pressed(button); }
+bool IsMouseButtonReleased(int button) { return ValidButton(button) && In().buttons.Released(button); }
 
 Vector2 GetMousePosition(void) { return Vector2{In().mouseX, In().mouseY}; }
 int GetMouseX(void) { return static_cast<int>(In().mouseX); }
@@ -217,7 +193,7 @@ void TestKeyDown(int key) { PushKey(key, true); }
 void TestKeyUp(int key) { PushKey(key, false); }
 
 // Pushed events pass SDL's renderer watcher like real ones, so in fullscreen
-// window pixels are mapped into game pixels the same way.
+// window pixels are mapped into drawing pixels the same way.
 void TestMouseMove(int x, int y) {
     if (!rlsdl::Ready()) return;
     SDL_Event e;

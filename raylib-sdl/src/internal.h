@@ -1,7 +1,7 @@
 /*
  * internal.h -- state and helpers shared by the layer's source files.
  *
- * The game never sees this: it talks to raylib.h only. Everything here lives
+ * Programs never see this: they talk to raylib.h only. Everything here lives
  * on the main thread, as raylib's own state does.
  */
 #ifndef RAYLIB_SDL_INTERNAL_H
@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <raylib.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -22,19 +23,57 @@ struct Window {
     bool composedBlends = false;       // the renderer takes SDL_ComposeCustomBlendMode modes (GL does)
     bool software = false;             // SDL's software renderer
     SDL_Texture *canvas = nullptr;     // software renderer, fullscreen: the picture before scaling
-    int width = 0;                     // game pixels, as asked of InitWindow
+    int width = 0;                     // drawing pixels, as asked of InitWindow
     int height = 0;
     bool closeRequested = false;  // close button, exit key or SIGINT
     bool minimised = false;
     bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
 };
-Window &Win();                    // the one window
-bool Ready();                     // window and renderer are usable
-void Warn(const char *fmt, ...);  // one "WARNING: ..." line on stdout
-void PinGraphicsDrivers();        // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
+Window &Win();                                         // the one window
+bool Ready();                                          // window and renderer are usable
+void Warn(const char *fmt, ...);                       // one "WARNING: ..." line on stdout
+bool HasExtension(const char *path, const char *ext);  // path ends in ext (".ogg"), any case
+void PinGraphicsDrivers();  // ASan builds on GL: keep the driver loaded to exit (sanitizer_pins.cpp)
 
 // Events and input ------------------------------------------------------------
+// One row of a table between SDL's numbers and raylib's (keys, mouse and pad
+// buttons); each table is read both ways, so the two directions cannot drift.
+struct CodePair {
+    int sdl;
+    int raylib;
+};
+template <size_t N>
+int RaylibCode(const CodePair (&table)[N], int sdl, int none) {
+    for (const CodePair &p : table) {
+        if (p.sdl == sdl) return p.raylib;
+    }
+    return none;
+}
+template <size_t N>
+int SdlCode(const CodePair (&table)[N], int raylib, int none) {
+    for (const CodePair &p : table) {
+        if (p.raylib == raylib) return p.sdl;
+    }
+    return none;
+}
+
+// Keys, mouse buttons and pad buttons alike: held now, and held at the
+// previous frame's poll, which gives the went-down and went-up edges.
+template <int N>
+class ButtonStates {
+public:
+    void Set(int i, bool down) { now_[i] = down; }
+    void NewFrame() { std::copy(now_, now_ + N, before_); }
+    bool Down(int i) const { return now_[i]; }
+    bool Pressed(int i) const { return now_[i] && !before_[i]; }
+    bool Released(int i) const { return !now_[i] && before_[i]; }
+
+private:
+    bool now_[N] = {};
+    bool before_[N] = {};
+};
+
 void InputNewFrame();                       // previous <- current, empty the key queue
 void InputHandleEvent(const SDL_Event &e);  // key, mouse and window events
 void PollEvents();                          // InputNewFrame + drain SDL's queue
@@ -79,7 +118,7 @@ struct TextureEntry {
     SDL_Texture *texture = nullptr;  // null = unloaded
     int width = 0;
     int height = 0;
-    bool renderTarget = false;  // stored bottom-up as far as the game can tell
+    bool renderTarget = false;  // stored bottom-up as far as callers can tell
     bool opaque = false;        // every texel has alpha 255
 };
 TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
@@ -95,9 +134,9 @@ void DropCanvas();     // before the renderer goes away
 
 // Frame capture ---------------------------------------------------------------
 void CaptureFrame();   // read the window back before it is presented, when enabled
-long ScreenshotDue();  // counts a presented frame; its number when VEXMORA_SCREENSHOT_DIR wants it, else -1
-void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width,
-                    int height);  // queued, written as PNG
+long ScreenshotDue();  // counts a presented frame; its number when RLSDL_SCREENSHOT_DIR wants it, else -1
+// Queues a frame's RGBA8 pixels, written as PNG by the screenshot thread.
+void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width, int height);
 
 // Images ----------------------------------------------------------------------
 int BytesPerPixel(int format);               // 0 for formats the layer cannot handle

@@ -6,13 +6,8 @@
 
 namespace {
 
-struct KeyPair {
-    SDL_Scancode scancode;
-    int key;
-};
-
 // Letters and digits are runs in both numberings; they are handled by range.
-constexpr KeyPair kKeys[] = {
+constexpr rlsdl::CodePair kKeys[] = {
     {SDL_SCANCODE_0, KEY_ZERO},
     {SDL_SCANCODE_RETURN, KEY_ENTER},
     {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
@@ -85,10 +80,7 @@ int KeyFromScancode(SDL_Scancode code) {
     for (const Range &r : kRanges) {
         if (code >= r.first && code <= r.last) return r.firstKey + (code - r.first);
     }
-    for (const KeyPair &p : kKeys) {
-        if (p.scancode == code) return p.key;
-    }
-    return KEY_NULL;
+    return RaylibCode(kKeys, code, KEY_NULL);
 }
 
 SDL_Scancode ScancodeFromKey(int key) {
@@ -98,10 +90,7 @@ SDL_Scancode ScancodeFromKey(int key) {
             return static_cast<SDL_Scancode>(r.first + (key - r.firstKey));
         }
     }
-    for (const KeyPair &p : kKeys) {
-        if (p.key == key) return p.scancode;
-    }
-    return SDL_SCANCODE_UNKNOWN;
+    return static_cast<SDL_Scancode>(SdlCode(kKeys, key, SDL_SCANCODE_UNKNOWN));
 }
 
 }  // namespace rlsdl

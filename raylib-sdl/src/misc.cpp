@@ -4,14 +4,18 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <random>
+
+#include "config.h"
+#include "internal.h"
 
 // Visual C++'s <sys/stat.h> has the S_IF* bits but not these two tests.
 #ifndef S_ISREG
-#define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
+#define S_ISREG(mode) (((mode)&S_IFMT) == S_IFREG)
 #endif
 #ifndef S_ISDIR
-#define S_ISDIR(mode) (((mode) & S_IFMT) == S_IFDIR)
+#define S_ISDIR(mode) (((mode)&S_IFMT) == S_IFDIR)
 #endif
 
 namespace {
@@ -20,6 +24,15 @@ std::mt19937 &Rng() {
     return rng;
 }
 }  // namespace
+
+namespace rlsdl {
+
+bool HasExtension(const char *path, const char *ext) {
+    const char *dot = path != nullptr ? std::strrchr(path, '.') : nullptr;
+    return dot != nullptr && SDL_strcasecmp(dot, ext) == 0;  // SDL's: portable to MSVC
+}
+
+}  // namespace rlsdl
 
 extern "C" {
 
@@ -53,13 +66,13 @@ bool CheckCollisionPointRec(Vector2 p, Rectangle r) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
-// Four rotating buffers, so up to four results can be used at once
+// Rotating buffers, so several results can be used at once
 // (e.g. several TextFormat calls in one argument list).
 const char *TextFormat(const char *text, ...) {
-    static char buffers[4][1024];
+    static char buffers[RLSDL_TEXTFORMAT_BUFFERS][RLSDL_TEXTFORMAT_BUFFER_SIZE];
     static int next = 0;
     char *out = buffers[next];
-    next = (next + 1) % 4;
+    next = (next + 1) % RLSDL_TEXTFORMAT_BUFFERS;
     va_list args;
     va_start(args, text);
     vsnprintf(out, sizeof buffers[0], text, args);

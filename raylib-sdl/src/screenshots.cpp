@@ -1,9 +1,9 @@
-// screenshots.cpp -- VEXMORA_SCREENSHOT_DIR: presented frames saved as PNG
+// screenshots.cpp -- RLSDL_SCREENSHOT_DIR: presented frames saved as PNG
 // files, so that tests of the real binary can look at what it showed.
 //
 // With the variable set, the first presented frame and every 15th after it
 // is saved as <dir>/frame_NNNNNN.png, N counting presented frames from 0.
-// Encoding a PNG costs more than a whole frame (stb's encoder, 800 x 600), so
+// Encoding a PNG costs more than a whole frame (stb's encoder, 800 x 600 pixels), so
 // a writer thread does it and the frame pays only for the read-back and a
 // copy. Each file is written under a temporary name and renamed, so a test
 // polling the directory never reads half a picture. At most a few pictures
@@ -22,12 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "config.h"
 #include "internal.h"
 
 namespace {
-
-constexpr long kShotEvery = 15;
-constexpr size_t kMaxWaiting = 8;
 
 struct Picture {
     long frame;
@@ -52,7 +50,7 @@ public:
 
     void Add(Picture picture) {
         std::lock_guard<std::mutex> hold(lock);
-        if (waiting.size() >= kMaxWaiting) return;
+        if (waiting.size() >= RLSDL_SCREENSHOT_QUEUE) return;
         waiting.push_back(std::move(picture));
         if (!worker.joinable()) worker = std::thread(&Writer::Run, this);
         wake.notify_one();
@@ -92,7 +90,7 @@ private:
 
 Writer *TheWriter() {
     static const std::unique_ptr<Writer> writer = []() -> std::unique_ptr<Writer> {
-        const char *dir = std::getenv("VEXMORA_SCREENSHOT_DIR");
+        const char *dir = std::getenv("RLSDL_SCREENSHOT_DIR");
         if (dir == nullptr || *dir == '\0') return nullptr;
         return std::make_unique<Writer>(dir);
     }();
@@ -107,7 +105,7 @@ long ScreenshotDue() {
     Writer *writer = TheWriter();
     if (writer == nullptr) return -1;
     const long frame = writer->frames++;
-    return frame % kShotEvery == 0 ? frame : -1;
+    return frame % RLSDL_SCREENSHOT_EVERY == 0 ? frame : -1;
 }
 
 void SaveScreenshot(long frame, std::vector<unsigned char> rgba, int width, int height) {

@@ -6,10 +6,9 @@
 #include <raylib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
+#include "config.h"
 #include "font_internal.h"
 
 namespace rlsdl {
@@ -17,18 +16,6 @@ namespace rlsdl {
 void FontWarn(const std::string &reason, const char *path) {
     std::printf("WARNING: FONT: %s: %s\n", reason.c_str(), path != nullptr ? path : "(null)");
     std::fflush(stdout);
-}
-
-bool FileHasExtension(const char *path, const char *ext) {
-    if (path == nullptr) return false;
-    const char *dot = std::strrchr(path, '.');
-    if (dot == nullptr || std::strchr(dot, '/') != nullptr) return false;
-    size_t n = std::strlen(ext);
-    if (std::strlen(dot + 1) != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(dot[1 + i])) != ext[i]) return false;
-    }
-    return true;
 }
 
 Font MakeFont(std::vector<GlyphDraft> glyphs, int baseSize, int padding, Texture2D atlas) {
@@ -214,9 +201,9 @@ Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing
 }
 
 int MeasureText(const char *text, int fontSize) {
-    if (fontSize < 10) fontSize = 10;
+    if (fontSize < RLSDL_DEFAULT_FONT_SIZE) fontSize = RLSDL_DEFAULT_FONT_SIZE;
     const Vector2 size = MeasureTextEx(GetFontDefault(), text, static_cast<float>(fontSize),
-                                       static_cast<float>(fontSize / 10));
+                                       static_cast<float>(fontSize / RLSDL_DEFAULT_FONT_SIZE));
     return static_cast<int>(size.x);
 }
 
@@ -232,10 +219,10 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
 }
 
 void DrawText(const char *text, int posX, int posY, int fontSize, Color color) {
-    if (fontSize < 10) fontSize = 10;
+    if (fontSize < RLSDL_DEFAULT_FONT_SIZE) fontSize = RLSDL_DEFAULT_FONT_SIZE;
     const Vector2 at{static_cast<float>(posX), static_cast<float>(posY)};
-    DrawTextEx(GetFontDefault(), text, at, static_cast<float>(fontSize), static_cast<float>(fontSize / 10),
-               color);
+    DrawTextEx(GetFontDefault(), text, at, static_cast<float>(fontSize),
+               static_cast<float>(fontSize / RLSDL_DEFAULT_FONT_SIZE), color);
 }
 
 void UnloadFont(Font font) {

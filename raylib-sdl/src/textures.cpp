@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -35,7 +35,7 @@ bool AllOpaque(const unsigned char *rgba, int count) {
     return true;
 }
 
-// Render textures keep their rows bottom-up for the game, as raylib's do:
+// Render textures keep their rows bottom-up, as raylib's do:
 // reading one back gives the picture upside down.
 void FlipRows(unsigned char *rgba, int width, int height) {
     size_t stride = static_cast<size_t>(width) * 4;
@@ -98,7 +98,9 @@ SDL_Rect CoveredBox(const SDL_FRect &dst, Vector2 origin, float rotation) {
     float px = dst.x + origin.x, py = dst.y + origin.y;
     float c = std::cos(rotation * DEG2RAD), s = std::sin(rotation * DEG2RAD);
     float left = px, right = px, top = py, bottom = py;
-    for (auto [x, y] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
+    for (auto [x, y] : {std::pair{dst.x, dst.y},
+                        {dst.x + dst.w, dst.y},
+                        {dst.x, dst.y + dst.h},
                         {dst.x + dst.w, dst.y + dst.h}}) {
         float rx = px + (x - px) * c - (y - py) * s, ry = py + (x - px) * s + (y - py) * c;
         left = std::min(left, rx), right = std::max(right, rx);

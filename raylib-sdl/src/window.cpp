@@ -64,8 +64,8 @@ bool OpenWindow(int width, int height, const char *title) {
         w.window = nullptr;
         return false;
     }
-    // The game always draws 800 x 600; in fullscreen SDL scales and letterboxes
-    // that picture and maps mouse coordinates back into it.
+    // Drawing always happens at the size asked for here; in fullscreen SDL
+    // scales and letterboxes that picture and maps mouse coordinates back into it.
     SDL_RenderSetLogicalSize(w.renderer, width, height);
     return true;
 }

@@ -3,7 +3,7 @@
 // SDL's "disk" driver plays into a file instead of a sound card, at real speed
 // and from its own thread, just as a sound card's callback would. So what the
 // player would hear can be read back, and loading, playing and unloading from
-// the game's thread race the mixer for real (run it under the sanitizers).
+// the main thread race the mixer for real (run it under the sanitizers).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -91,7 +91,7 @@ TEST_F(AudioDevice, PlaysASoundThroughTheDevice) {
     EXPECT_EQ(run, 4410);
 }
 
-// The game's thread loads, plays and unloads while the device mixes; nothing
+// The main thread loads, plays and unloads while the device mixes; nothing
 // is left playing and nothing that was freed is touched (ASan would say).
 TEST_F(AudioDevice, UnloadingWhileTheDeviceMixesIsSafe) {
     const std::string wav = scratch_->File("long.wav");

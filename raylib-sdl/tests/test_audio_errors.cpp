@@ -50,6 +50,26 @@ struct BadFile {
     std::string path;
 };
 
+// What a load gave: a Sound's or a Music's buffer and frame count.
+struct Loaded {
+    rAudioBuffer *buffer;
+    unsigned frames;
+};
+
+// Each file loads as the empty value, with one warning line that names it.
+template <size_t N, typename Load>
+void ExpectEachLoadsEmptyWithOneWarning(const BadFile (&cases)[N], Load load) {
+    for (const BadFile &bad : cases) {
+        SCOPED_TRACE(bad.what);
+        Loaded loaded{};
+        const std::string out = CaptureOutput([&] { loaded = load(bad.path.c_str()); });
+        EXPECT_EQ(loaded.buffer, nullptr);
+        EXPECT_EQ(loaded.frames, 0u);
+        EXPECT_EQ(CountLines(out, "WARNING: "), 1) << out;
+        EXPECT_NE(out.find(bad.path), std::string::npos) << "the warning names the file: " << out;
+    }
+}
+
 TEST_F(AudioErrors, BadSoundFilesLoadEmptyWithOneWarning) {
     const std::vector<std::uint8_t> wav = GoodWav();
     const std::vector<std::uint8_t> ogg = ReadBytes(FIXTURES_DIR "/audio_tone.ogg");
@@ -65,15 +85,10 @@ TEST_F(AudioErrors, BadSoundFilesLoadEmptyWithOneWarning) {
         {"unknown extension", Make("tone.mp3", wav)},
         {"folder", dir_.File("")},
     };
-    for (const BadFile &bad : cases) {
-        SCOPED_TRACE(bad.what);
-        Sound sound{};
-        const std::string out = CaptureOutput([&] { sound = LoadSound(bad.path.c_str()); });
-        EXPECT_EQ(sound.stream.buffer, nullptr);
-        EXPECT_EQ(sound.frameCount, 0u);
-        EXPECT_EQ(CountLines(out, "WARNING: "), 1) << out;
-        EXPECT_NE(out.find(bad.path), std::string::npos) << "the warning names the file: " << out;
-    }
+    ExpectEachLoadsEmptyWithOneWarning(cases, [](const char *path) {
+        const Sound sound = LoadSound(path);
+        return Loaded{sound.stream.buffer, sound.frameCount};
+    });
 }
 
 TEST_F(AudioErrors, BadMusicFilesLoadEmptyWithOneWarning) {
@@ -94,15 +109,10 @@ TEST_F(AudioErrors, BadMusicFilesLoadEmptyWithOneWarning) {
         {"folder named .ogg", MakeFolder("folder.ogg")},
         {"folder named .xm", MakeFolder("folder.xm")},
     };
-    for (const BadFile &bad : cases) {
-        SCOPED_TRACE(bad.what);
-        Music music{};
-        const std::string out = CaptureOutput([&] { music = LoadMusicStream(bad.path.c_str()); });
-        EXPECT_EQ(music.stream.buffer, nullptr);
-        EXPECT_EQ(music.frameCount, 0u);
-        EXPECT_EQ(CountLines(out, "WARNING: "), 1) << out;
-        EXPECT_NE(out.find(bad.path), std::string::npos) << "the warning names the file: " << out;
-    }
+    ExpectEachLoadsEmptyWithOneWarning(cases, [](const char *path) {
+        const Music music = LoadMusicStream(path);
+        return Loaded{music.stream.buffer, music.frameCount};
+    });
 }
 
 TEST_F(AudioErrors, NullFileNamesLoadEmptyWithOneWarning) {

@@ -1,4 +1,4 @@
-// test_audio_music.cpp -- music streams as the game drives them: one UpdateMusicStream
+// test_audio_music.cpp -- music streams as a frame loop drives them: one UpdateMusicStream
 // per frame, heard through the offline mix. An OGG (22050 Hz mono, so it is
 // resampled) and an XM written by the test are each played to the end, looped,
 // starved, stopped and turned down.
@@ -49,7 +49,7 @@ protected:
 
 ScratchDir *MusicMix::scratch_ = nullptr;
 
-// Mean level of the game frame `block` (735 audio frames) in a mix.
+// Mean level of the video frame `block` (735 audio frames) in a mix.
 double BlockRms(const std::vector<float> &mix, int block) {
     const size_t from = static_cast<size_t>(block) * kGameFrame * 2;
     return Rms(mix, from, from + kGameFrame * 2);
@@ -58,7 +58,7 @@ double BlockRms(const std::vector<float> &mix, int block) {
 TEST_P(MusicMix, ReportsItsLength) {
     EXPECT_NEAR(static_cast<double>(music_.frameCount), kOneSecond, 1.0);
     EXPECT_NEAR(GetMusicTimeLength(music_), 1.0f, 1e-3f);
-    EXPECT_TRUE(music_.looping) << "music loops unless the game says otherwise";
+    EXPECT_TRUE(music_.looping) << "music loops unless the program says otherwise";
     EXPECT_FALSE(IsMusicStreamPlaying(music_)) << "loading does not start it";
 }
 
@@ -68,7 +68,7 @@ TEST_P(MusicMix, DecodesToAudibleSoundOfItsLengthAndStopsAtTheEnd) {
     const std::vector<float> mix = PlayFrames(music_, 90);  // 1.5 s
     EXPECT_NEAR(AudibleFrames(mix, 1e-3f), kOneSecond, 400);
     for (int block = 2; block < 58; ++block) {
-        ASSERT_GT(BlockRms(mix, block), 0.05) << "game frame " << block << " is (nearly) silent";
+        ASSERT_GT(BlockRms(mix, block), 0.05) << "frame " << block << " is (nearly) silent";
     }
     EXPECT_EQ(Peak(mix, 2 * (kOneSecond + 400)), 0.0f) << "nothing after the end";
     EXPECT_FALSE(IsMusicStreamPlaying(music_));
@@ -80,14 +80,14 @@ TEST_P(MusicMix, LoopsSeamlesslyWhenLooping) {
     const std::vector<float> mix = PlayFrames(music_, 150);  // 2.5 s
     EXPECT_TRUE(IsMusicStreamPlaying(music_));
     for (int block = 2; block < 150; ++block) {
-        ASSERT_GT(BlockRms(mix, block), 0.05) << "game frame " << block << " is (nearly) silent";
+        ASSERT_GT(BlockRms(mix, block), 0.05) << "frame " << block << " is (nearly) silent";
     }
     for (int i = 0; i < 2 * kOneSecond * 3 / 2; ++i) {
         ASSERT_NEAR(mix[i + 2 * kOneSecond], mix[i], 1e-4) << "sample " << i << " of the second time round";
     }
 }
 
-TEST_P(MusicMix, PlaysOnlyWhileTheGameUpdatesIt) {
+TEST_P(MusicMix, PlaysOnlyWhileTheProgramUpdatesIt) {
     PlayMusicStream(music_);
     EXPECT_EQ(Peak(Mix(2000)), 0.0f) << "nothing decoded before the first update";
     const std::vector<float> fed = PlayFrames(music_, 10);
@@ -96,7 +96,7 @@ TEST_P(MusicMix, PlaysOnlyWhileTheGameUpdatesIt) {
     EXPECT_EQ(Peak(starved, 2 * 8192), 0.0f) << "what was decoded ahead runs out and the stream falls silent";
     EXPECT_TRUE(IsMusicStreamPlaying(music_)) << "a starved stream is still playing";
     const std::vector<float> again = PlayFrames(music_, 5);
-    EXPECT_GT(Rms(again, 0, again.size()), 0.05) << "it carries on once the game updates it again";
+    EXPECT_GT(Rms(again, 0, again.size()), 0.05) << "it carries on once the program updates it again";
 }
 
 TEST_P(MusicMix, StopRewindsAndPlayStartsOver) {

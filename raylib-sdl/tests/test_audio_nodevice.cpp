@@ -14,7 +14,7 @@ namespace {
 class NoAudioDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "vexmora-no-such-driver", 1);
+        setenv("SDL_AUDIODRIVER", "rlsdl-no-such-driver", 1);
         initOutput_ = new std::string(CaptureOutput([] { InitAudioDevice(); }));
     }
     static void TearDownTestSuite() {
@@ -38,7 +38,7 @@ TEST_F(NoAudioDevice, InitSaysOnceThatAudioIsOff) {
     EXPECT_LE(CountLines(again, "WARNING: "), 1) << again;
 }
 
-// Files still load (the game checks them at boot), but nothing ever plays.
+// Files still load (a program may check them at start-up), but nothing ever plays.
 TEST_F(NoAudioDevice, SoundsLoadButNeverPlay) {
     const std::string path = dir_.File("level.wav");
     WriteConstantWav(path, 4410, 0.25);

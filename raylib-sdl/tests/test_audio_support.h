@@ -27,7 +27,7 @@ constexpr int kGameFrame = 735;  // audio frames per 1/60 s at 44100 Hz
 class ScratchDir {
 public:
     ScratchDir() {
-        char pattern[] = "/tmp/vexmora_audio_XXXXXX";
+        char pattern[] = "/tmp/rlsdl_audio_XXXXXX";
         path_ = mkdtemp(pattern);
     }
     ~ScratchDir() { std::filesystem::remove_all(path_); }
@@ -123,7 +123,7 @@ inline std::vector<float> Mix(int frames) {
     return out;
 }
 
-// What the game does: one UpdateMusicStream per 1/60 s of audio.
+// What a frame loop does: one UpdateMusicStream per 1/60 s of audio.
 inline std::vector<float> PlayFrames(Music music, int gameFrames) {
     std::vector<float> all;
     for (int i = 0; i < gameFrames; ++i) {

@@ -15,7 +15,7 @@ protected:
     static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(Window, OpensAtTheGameSize) {
+TEST_F(Window, OpensAtTheAskedSize) {
     EXPECT_TRUE(IsWindowReady());
     EXPECT_FALSE(WindowShouldClose());
     EXPECT_EQ(GetScreenWidth(), 800);
@@ -141,11 +141,11 @@ bool PresentUntilSize(int wantW, int wantH) {
     return done(w, h);
 }
 
-// Where game pixels land on a display of any size: scaled to fit, centred.
+// Where drawing pixels land on a display of any size: scaled to fit, centred.
 struct Fit {
     double scale, left, top;
-    int X(double gameX) const { return static_cast<int>(left + gameX * scale); }
-    int Y(double gameY) const { return static_cast<int>(top + gameY * scale); }
+    int X(double drawX) const { return static_cast<int>(left + drawX * scale); }
+    int Y(double drawY) const { return static_cast<int>(top + drawY * scale); }
 };
 
 Fit FitOnto(int w, int h) {
@@ -153,7 +153,7 @@ Fit FitOnto(int w, int h) {
     return Fit{scale, (w - 800 * scale) / 2, (h - 600 * scale) / 2};
 }
 
-TEST_F(Window, FullscreenKeepsTheGamePictureAndMouseInGamePixels) {
+TEST_F(Window, FullscreenKeepsThePictureAndMouseInDrawingPixels) {
     ToggleFullscreen();
     EXPECT_TRUE(IsWindowFullscreen());
     ASSERT_TRUE(PresentUntilSize(0, 0)) << "the window never grew";
@@ -175,7 +175,7 @@ TEST_F(Window, FullscreenKeepsTheGamePictureAndMouseInGamePixels) {
 
     PresentFrame([] {
         ClearBackground(BLUE);
-        DrawRectangle(700, 500, 100, 100, RED);  // bottom-right corner of the game
+        DrawRectangle(700, 500, 100, 100, RED);  // bottom-right corner of the picture
     });
     EXPECT_TRUE(SameColor(TestFramePixel(fit.X(799.5), fit.Y(599.5)), RED));
     EXPECT_TRUE(SameColor(TestFramePixel(fit.X(700.5), fit.Y(500.5)), RED));

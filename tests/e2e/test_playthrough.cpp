@@ -6,7 +6,7 @@
 // screen, by the high-score file and by the exit status. Then the two ways a
 // run ends early: no data directory, and one required file missing.
 //
-// Screenshots come from the game itself (VEXMORA_SCREENSHOT_DIR, every 15th
+// Screenshots come from the game itself (RLSDL_SCREENSHOT_DIR, every 15th
 // presented frame), since no X capture tool is installed; the ones looked at
 // are kept in <build>/e2e-shots/.
 #include <enet/enet.h>

@@ -140,7 +140,7 @@ testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, d
 }
 
 std::vector<std::string> GameEnv(const std::string &shotDir) {
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "VEXMORA_SCREENSHOT_DIR=" + shotDir};
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "RLSDL_SCREENSHOT_DIR=" + shotDir};
     if (std::getenv("LSAN_OPTIONS") == nullptr) {
         env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/lsan.supp");
     }

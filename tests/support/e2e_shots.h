@@ -1,6 +1,6 @@
 // e2e_shots.h -- the screenshots a run of the real game leaves behind.
 //
-// Started with VEXMORA_SCREENSHOT_DIR=<dir>, the game saves every 15th frame it
+// Started with RLSDL_SCREENSHOT_DIR=<dir>, the game saves every 15th frame it
 // presents as <dir>/frame_NNNNNN.png, N counting presented frames from 0 (so
 // the very first frame is always there). A ShotFeed watches that directory
 // while the game runs; a Shot is one decoded picture, or any other PNG.

@@ -40,7 +40,7 @@ void Unpack(const ScratchDir &dir, bool withData) {
 // `wine vexmora.exe` from the folder; the screenshots go to shots/ there (a
 // relative path, which means the same folder to Windows and to us).
 std::vector<std::string> WineCommand() { return {"wine", "vexmora.exe"}; }
-std::vector<std::string> WineEnv() { return {"VEXMORA_SCREENSHOT_DIR=shots", "WINEDEBUG=-all"}; }
+std::vector<std::string> WineEnv() { return {"RLSDL_SCREENSHOT_DIR=shots", "WINEDEBUG=-all"}; }
 
 class WinePlaythrough : public testing::Test {
 protected:
