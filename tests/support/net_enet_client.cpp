@@ -144,6 +144,27 @@ void NetFlood::Run(unsigned short port) {
     client.Pump(500);  // let what was queued go out before the client drops the connection
 }
 
+NetFloodFrames NetFloodWhileFraming(NetFlood &flood, unsigned short port, const std::function<void()> &frame) {
+    using Clock = std::chrono::steady_clock;
+    NetFloodFrames kept{};
+    const Clock::time_point start = Clock::now();
+    std::atomic<bool> finished{false};
+    std::thread flooder([&] {
+        flood.Run(port);
+        finished = true;
+    });
+    while (!finished) {
+        const Clock::time_point calling = Clock::now();
+        frame();
+        kept.longestCall = std::max(kept.longestCall, Clock::now() - calling);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        ++kept.frames;
+    }
+    flooder.join();
+    kept.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return kept;
+}
+
 NetUdpPortHolder::NetUdpPortHolder(unsigned short port) {
     fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
