@@ -188,8 +188,8 @@ void BM_FloodWhileHosting(benchmark::State &state) {
         NetFlood flood;
         const long rssBefore = StatusKilobytes("VmRSS:"), peakBefore = StatusKilobytes("VmHWM:");
         const double cpuBefore = thread.CpuSeconds();
-        const NetFloodFrames kept =
-            NetFloodWhileFraming(flood, Networking::kPort, [&] { benchmark::DoNotOptimize(net.GetAuthority()); });
+        const NetFloodFrames kept = NetFloodWhileFraming(
+            flood, Networking::kPort, [&] { benchmark::DoNotOptimize(net.GetAuthority()); });
         const double wall = kept.seconds;
         const double cpu = thread.CpuSeconds() - cpuBefore;
         state.counters["rss_before_kb"] = rssBefore;

@@ -20,8 +20,8 @@
 #include "boot_teardown.h"
 #include "measure.h"
 #include "net/Networking.h"
-#include "states/MainMenuGameState.h"
 #include "screens_echo_server.h"
+#include "states/MainMenuGameState.h"
 #include "states/StartGameState.h"
 
 namespace {

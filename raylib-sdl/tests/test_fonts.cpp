@@ -376,7 +376,10 @@ FontBytes SelfCompositeGlyphs() {
     for (unsigned g = 0; g < glyphs; ++g) {
         const size_t at = glyf + 2 * f.U16(loca + 2 * g), end = glyf + 2 * f.U16(loca + 2 * g + 2);
         if (end < at + 16) continue;
-        f.Put16(at, 0xFFFF).Put16(at + 10, 0x0002).Put16(at + 12, g).Put16(at + 14, 0);  // xy offsets, no more parts
+        f.Put16(at, 0xFFFF)
+            .Put16(at + 10, 0x0002)
+            .Put16(at + 12, g)
+            .Put16(at + 14, 0);  // xy offsets, no more parts
     }
     return f;
 }
@@ -430,7 +433,8 @@ TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
         FontBytes &f = shipped("glyph contour count past the end");
         const size_t loca = f.Table("loca"), glyf = f.Table("glyf");
         for (unsigned g = 0; g < f.U16(f.Table("maxp") + 4); ++g) {
-            if (f.U16(loca + 2 * g) != f.U16(loca + 2 * g + 2)) f.Put16(glyf + 2 * f.U16(loca + 2 * g), 0x7FFF);
+            if (f.U16(loca + 2 * g) != f.U16(loca + 2 * g + 2))
+                f.Put16(glyf + 2 * f.U16(loca + 2 * g), 0x7FFF);
         }
     }
     {
@@ -442,7 +446,8 @@ TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
             const size_t at = glyf + 2 * f.U16(loca + 2 * g);
             if (f.U16(loca + 2 * g) == f.U16(loca + 2 * g + 2) || f.U16(at) != 1) continue;
             const size_t flags = at + 14 + f.U16(at + 12);  // past the one contour end and the instructions
-            f.Put16(at + 10, 0).Put8(flags, f.U16(flags) >> 8 & ~0x09u);  // one point, off the curve, no repeat
+            f.Put16(at + 10, 0)
+                .Put8(flags, f.U16(flags) >> 8 & ~0x09u);  // one point, off the curve, no repeat
         }
     }
     cases.emplace_back("composite glyphs that contain themselves", SelfCompositeGlyphs());
@@ -478,7 +483,8 @@ TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
         FontBytes &f = cff("CFF name INDEX longer than the table");
         f.Put16(f.Table("CFF ") + 4, 0xFFFF);
     }
-    cases.emplace_back("CFF subroutines calling each other 16^9 times", FontBytes(kFixtures + "/cff_subr_chain.otf"));
+    cases.emplace_back("CFF subroutines calling each other 16^9 times",
+                       FontBytes(kFixtures + "/cff_subr_chain.otf"));
     {
         cases.emplace_back("kern pairs past the end", FontBytes(kDejaVu));
         FontBytes &f = cases.back().second;

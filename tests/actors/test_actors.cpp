@@ -15,8 +15,8 @@
 #include "actors/Player.h"
 #include "actors/Registry.h"
 #include "app/globals.h"
-#include "screens_harness.h"
 #include "pad_support.h"
+#include "screens_harness.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ void Act(Actor &actor) {
     actor.Think();
     EndDrawing();
 }
-
 
 // Bullets the player queued since the last call, emptied from the queue.
 std::vector<Vector2> TakeShots() {

@@ -74,7 +74,7 @@ protected:
     Font saved{};
 };
 
-#define EXPECT_PIXEL(x, y, colour)                                                                         \
+#define EXPECT_PIXEL(x, y, colour)                                                                        \
     EXPECT_TRUE(SameColor(TestFramePixel(x, y), colour, 2))                                               \
         << "pixel (" << (x) << ", " << (y) << ") is " << ColorText(TestFramePixel(x, y)) << ", expected " \
         << ColorText(colour)

@@ -73,7 +73,8 @@ TEST_F(HostilePeers, FloodLeavesMemoryAndFramesAlone) {
     // flooding client's own bookkeeping grew to 10 MB under ThreadSanitizer):
     // memory is judged in the plain build only.
     if (!kSanitized) {
-        EXPECT_LT(peakAfter - peakBefore, 8 * 1024) << "peak memory grew by " << peakAfter - peakBefore << " kB";
+        EXPECT_LT(peakAfter - peakBefore, 8 * 1024)
+            << "peak memory grew by " << peakAfter - peakBefore << " kB";
     }
     EXPECT_LT(Seconds(kept.longestCall), 5.0) << "GetAuthority waited behind the flood";
     EXPECT_LT(cpu / wall, 0.75) << "the network thread used " << 100 * cpu / wall << "% of a core over "

@@ -17,8 +17,8 @@
 #include "actors/Actor.h"
 #include "app/globals.h"
 #include "app_support.h"
-#include "screens_harness.h"
 #include "pad_support.h"
+#include "screens_harness.h"
 #include "states/EndGameState.h"
 #include "states/GameplayGameState.h"
 #include "states/MainMenuGameState.h"
@@ -151,7 +151,7 @@ struct Hands {
 };
 
 const Hands kKeyboard = {ScreensHoldKey, KEY_ENTER, KEY_RIGHT,
-                         KEY_LEFT,        KEY_SPACE, [] { ClickAt(kBackX, kBackY); }};
+                         KEY_LEFT,       KEY_SPACE, [] { ClickAt(kBackX, kBackY); }};
 
 Hands PadHands(const VirtualPad &pad) {
     auto hold = [&pad](int button, bool down) { pad.Hold(button, down); };

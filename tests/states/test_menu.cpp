@@ -381,8 +381,8 @@ TEST_F(MenuTest, LobbyWithoutTheServiceSaysSoInsteadOfWaiting) {
     Frame(Input::kNone);
     std::vector<std::string> lines = mark.Lines();
     auto service = std::find(lines.begin(), lines.end(), "Initialized Networking.");
-    auto refused =
-        std::find(lines.begin(), lines.end(), "Cannot host a versus game: the network service did not start.");
+    auto refused = std::find(lines.begin(), lines.end(),
+                             "Cannot host a versus game: the network service did not start.");
     EXPECT_NE(service, lines.end());
     EXPECT_LT(service, refused);
     EXPECT_NE(refused, lines.end());

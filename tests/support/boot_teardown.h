@@ -4,4 +4,5 @@
 #pragma once
 
 void StopNetworkThread();    // raises `quitting`, joins and deletes `netthrd` (if any), lowers it again
-void ReleaseSharedAssets();  // stops the sound pool; unloads the fonts, sprites and sounds; clears their handles
+void ReleaseSharedAssets();  // stops the sound pool; unloads the fonts, sprites and sounds; clears their
+                             // handles

@@ -46,15 +46,17 @@ private:
     testkit::ScratchDir dir{testkit::ScratchDir::Enter};
 };
 
-void ScreensOpenWindow(double startTime = 0.0);  // window 800 x 600 + audio (once), manual clock from
-                                                 // `startTime`, frame capture, no input held
-void ScreensLoadWidgetFont();                    // DefaultFont from data/ (what the boot screen loads)
-void ScreensFrame();                             // one shell pass: BeginDrawing, gs->Think(), EndDrawing
-void ScreensFrames(int count);                   // that many passes
-void ScreensHoldKey(int key, bool down);         // press or release, seen from the next frame on
-void ScreensTapKey(int key);                     // one pass in which `key` went down; released after it
-void ScreensClick(int x, int y, void (*frame)() = ScreensFrame);  // one `frame` in which the left button
-                                                                 // went down at (x, y); released after
+// The shell's frame, driven by hand. ScreensOpenWindow opens the 800 x 600
+// window and the audio device once per process and, every time, starts the
+// manual clock at `startTime`, captures frames and releases all input.
+// ScreensClick runs `frame` as its pass (GameplayFrame mixes audio as well).
+void ScreensOpenWindow(double startTime = 0.0);
+void ScreensLoadWidgetFont();             // DefaultFont from data/ (what the boot screen loads)
+void ScreensFrame();                      // one shell pass: BeginDrawing, gs->Think(), EndDrawing
+void ScreensFrames(int count);            // that many passes
+void ScreensHoldKey(int key, bool down);  // press or release, seen from the next frame on
+void ScreensTapKey(int key);              // one pass in which `key` went down; released after it
+void ScreensClick(int x, int y, void (*frame)() = ScreensFrame);  // one pass, left button down at (x, y)
 void ScreensMoveMouse(int x, int y);  // mouse to (x, y) from the next frame on, no buttons
 void ScreensDropState();              // Destroy and delete gs, if any, and clear it
 

@@ -89,7 +89,8 @@ TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(15)));
     player.MoveMouse(10, 590);
     ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(20), "wine-04-menu"));
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(20),
+        "wine-04-menu"));
 
     int status = -1;
     ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));

@@ -16,7 +16,8 @@ namespace testkit {
 
 ScratchDir::ScratchDir(Mode mode) {
     const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/rlsdl-scratch-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/rlsdl-scratch-XXXXXX";
     // A test without its folder would read and write somewhere unknown: stop here instead.
     if (mkdtemp(&pattern[0]) == nullptr) {
         std::perror("testkit: mkdtemp");
@@ -82,7 +83,8 @@ std::string WavBytes(int frames, int rate, int channels, const std::function<dou
     return out;
 }
 
-void WriteWav(const std::string &path, int frames, int rate, int channels, const std::function<double(int)> &sample) {
+void WriteWav(const std::string &path, int frames, int rate, int channels,
+              const std::function<double(int)> &sample) {
     WriteFile(path, WavBytes(frames, rate, channels, sample));
 }
 

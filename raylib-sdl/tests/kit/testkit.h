@@ -1,19 +1,20 @@
 // testkit.h -- what every test and benchmark built on the layer repeats: a
-// scratch folder, a WAV file of known samples, and a colour check.
+// scratch folder, a WAV file of known samples, and a colour check. All in
+// namespace testkit:
 //
-//   testkit::ScratchDir dir;                           // a fresh folder under $TMPDIR (or /tmp), removed with all in it
-//   testkit::ScratchDir home(testkit::ScratchDir::Enter);  // the same, and the working directory while it lives
-//   dir.File("tone.wav")                               // a path inside it
-//   dir.Write("bad.png", bytes)                        // a file of those bytes inside it; returns its path
-//   testkit::ReadFile(path)                           // all its bytes; "" when it cannot be read
-//   testkit::WriteFile(path, bytes)                    // replaces whatever was there
-//   testkit::WavBytes(frames, rate, channels, sample)  // a 16-bit PCM WAV; sample(i) in -1..1 for frame i
-//   testkit::WriteWav(path, frames, rate, channels, sample)  // the same, written to `path`
-//   testkit::ColorsNear(got, want, tolerance)          // every channel, alpha too, within `tolerance`
-//   testkit::ColorText(c)                              // "(r, g, b, a)"
+//   ScratchDir dir;                           // a fresh folder under $TMPDIR or /tmp, removed with its files
+//   ScratchDir home(ScratchDir::Enter);       // the same, and the working directory while it lives
+//   dir.File("tone.wav")                      // a path inside it
+//   dir.Write("bad.png", bytes)               // a file of those bytes inside it; returns its path
+//   ReadFile(path)                            // all its bytes; "" when it cannot be read
+//   WriteFile(path, bytes)                    // replaces whatever was there
+//   WavBytes(frames, rate, channels, sample)  // a 16-bit PCM WAV; sample(i) in -1..1 for frame i
+//   WriteWav(path, frames, rate, channels, sample)  // the same, written to `path`
+//   ColorsNear(got, want, tolerance)          // every channel, alpha too, within `tolerance`
+//   ColorText(c)                              // "(r, g, b, a)"
 //
-// testkit_gtest.h adds testkit::SameColor, ColorsNear as a GoogleTest
-// assertion that prints both colours when it fails.
+// testkit_gtest.h adds SameColor: ColorsNear as a GoogleTest assertion that
+// prints both colours when it fails.
 #ifndef RLSDL_TESTKIT_H
 #define RLSDL_TESTKIT_H
 
@@ -33,7 +34,7 @@ public:
     ScratchDir &operator=(const ScratchDir &) = delete;
 
     const std::string &path() const { return path_; }
-    std::string File(const std::string &name) const;                           // path()/name
+    std::string File(const std::string &name) const;                             // path()/name
     std::string Write(const std::string &name, const std::string &bytes) const;  // returns File(name)
 
 private:
@@ -45,7 +46,8 @@ std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &bytes);
 
 std::string WavBytes(int frames, int rate, int channels, const std::function<double(int)> &sample);
-void WriteWav(const std::string &path, int frames, int rate, int channels, const std::function<double(int)> &sample);
+void WriteWav(const std::string &path, int frames, int rate, int channels,
+              const std::function<double(int)> &sample);
 
 bool ColorsNear(Color got, Color want, int tolerance = 0);
 std::string ColorText(Color c);
