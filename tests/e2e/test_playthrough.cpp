@@ -89,9 +89,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(15)));
 
     // Main menu: both buttons idle, then the second one under the mouse.
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10), "04-menu"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(10), "04-menu"));
     player.MoveMouse(404, kMultiplayerRow);
     ASSERT_TRUE(SeeShot(
         feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, kMultiplayerRow); }, budget.Left(10),
@@ -116,10 +114,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
 
     // Back on the main page, Enter starts a game; standing still loses it;
     // the game-over button leads to a fresh menu; Escape ends the run.
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10),
-        "08-menu-back"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(10), "08-menu-back"));
     int status = -1;
     ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
     EXPECT_EQ(status, 0);

@@ -206,9 +206,7 @@ TEST_F(UnpackedDeb, FirstStartPlaysAndKeepsItsFilesInThePlayersFolder) {
     ASSERT_TRUE(WaitForLogLine(userDir, "Initialized AlsoStartGameState!", 1, budget.Left(30)))
         << "no credits in " << userDir << "/vexmora_log.txt";
     ASSERT_TRUE(SkipCredits(player, userDir, budget.Left(10)));
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10), "deb-menu"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(10), "deb-menu"));
     EXPECT_TRUE(fs::is_symlink(userDir + "/data"));
     EXPECT_TRUE(SameFile(userDir + "/data", Installed("share/vexmora/data")));
 

@@ -36,6 +36,11 @@ struct PlayerRun {
     std::string names;
 };
 
+// The mouse moved out of the way, then the main menu with both buttons idle
+// seen within `seconds`; the shot is kept as `name`.
+bool SeeIdleMenu(const ShotFeed &feed, const XPlayer &player, const Shot &menuPicture, double seconds,
+                 const std::string &name);
+
 // From the main menu with the mouse out of the way: Enter starts a game,
 // standing still loses it (the closing circle, then the game-over screen,
 // whose best score must be 0), the button there returns to the menu and

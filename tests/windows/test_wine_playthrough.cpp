@@ -87,10 +87,7 @@ TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(30), "wine-03-credits"));
     const PlayerRun run{feed, player, dir, budget, "wine-05-"};
     ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(15)));
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(20),
-        "wine-04-menu"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(20), "wine-04-menu"));
 
     int status = -1;
     ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
