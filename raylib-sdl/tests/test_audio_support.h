@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
-#include <testkit.h>
+#include <testkit_gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,8 @@ namespace audiotest {
 
 constexpr int kGameFrame = 735;  // audio frames per 1/60 s at 44100 Hz
 
+using testkit::CaptureOutput;
+using testkit::CountLines;
 using testkit::ScratchDir;
 using testkit::WriteWav;
 
@@ -132,26 +134,6 @@ inline double ZeroCrossingsPerSecond(const std::vector<float> &mix, int frames) 
         if ((mix[2 * i - 2] < 0) != (mix[2 * i] < 0)) ++crossings;
     }
     return crossings * 44100.0 / frames;
-}
-
-// Everything printed on stdout while `action` runs.
-inline std::string CaptureOutput(const std::function<void()> &action) {
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-inline int CountLines(const std::string &text, const std::string &prefix) {
-    int count = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (text.compare(start, prefix.size(), prefix) == 0) ++count;
-        start = end + 1;
-    }
-    return count;
 }
 
 }  // namespace audiotest

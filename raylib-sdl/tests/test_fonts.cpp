@@ -31,14 +31,8 @@ const testing::Environment *const kDejaVuCheck = testing::AddGlobalTestEnvironme
 
 bool IsBuiltin(const Font &font) { return font.glyphs != nullptr && font.glyphs == GetFontDefault().glyphs; }
 
-int CountWarnings(const std::string &out) {
-    std::istringstream lines(out);
-    std::string line;
-    int n = 0;
-    while (std::getline(lines, line)) n += line.rfind("WARNING: ", 0) == 0 ? 1 : 0;
-    return n;
-}
-
+using testkit::CaptureOutput;
+using testkit::CountLines;
 using testkit::ReadFile;
 using testkit::ScratchDir;
 
@@ -49,9 +43,10 @@ std::string CopyInto(const ScratchDir &dir, const std::string &from, const std::
 
 // Loads `path` and returns the font, with the number of warning lines printed meanwhile.
 Font LoadCountingWarnings(const std::string &path, int *warnings, bool ex = false, int size = 50) {
-    testing::internal::CaptureStdout();
-    Font font = ex ? LoadFontEx(path.c_str(), size, nullptr, 0) : LoadFont(path.c_str());
-    *warnings = CountWarnings(testing::internal::GetCapturedStdout());
+    Font font{};
+    const std::string out = CaptureOutput(
+        [&] { font = ex ? LoadFontEx(path.c_str(), size, nullptr, 0) : LoadFont(path.c_str()); });
+    *warnings = CountLines(out, "WARNING: ");
     return font;
 }
 

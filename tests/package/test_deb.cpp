@@ -21,6 +21,7 @@
 #include "e2e_checks.h"
 #include "e2e_player.h"
 #include "e2e_shots.h"
+#include "e2e_steps.h"
 #include "screens_echo_server.h"
 
 namespace fs = std::filesystem;
