@@ -14,7 +14,7 @@ namespace {
 class NoAudioDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "vexmora-no-such-driver", 1);
+        setenv("SDL_AUDIODRIVER", "rlsdl-no-such-driver", 1);
         initOutput_ = new std::string(CaptureOutput([] { InitAudioDevice(); }));
     }
     static void TearDownTestSuite() {
