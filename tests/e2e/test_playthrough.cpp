@@ -29,12 +29,6 @@
 
 namespace {
 
-const LogLine kNewLog{"=========== New Log =============="};
-const LogLine kEndLog{"=========== End of Log =============="};
-const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
-const std::vector<LogLine> kDataCheck = {
-    {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
-
 void CopyData(const ScratchDir &dir) {
     ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
 }
@@ -122,13 +116,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     const std::vector<LogLine> expected = Join({
         kOpening,
         kDataCheck,
-        {{"Data is fine."}, {"Initialized Fonts!"}},
-        {{"Initialized Networking."},
-         {"http via cURL"},
-         {"LIBCURL VERSION: ", true},
-         {"External IP: 203.0.113.7"}},
-        {{"Initialized networking!"}, {"Using Default Network TickRate of 10"}, {"GIT VERSION: ", true}},
-        {{"Initialized AlsoStartGameState!"}, {"Entering Main Menu!"}},
+        kBootToMenu,
         {{"Using Network TickRate of 10.000000"}, {"Created a Host, and became an authority."}},
         {{"Player connected!"}},
         {{"Destroyed host."}, {"No longer an authority."}, {"Using Network TickRate of 33.000000"}},

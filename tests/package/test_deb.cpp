@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNewLog = "=========== New Log ==============";
-const std::string kEndLog = "=========== End of Log ==============";
 const char *const kGameFiles[] = {"vexmora_log.txt", "userdata.kdat"};
 
 std::string Trimmed(std::string text) {
@@ -173,8 +171,8 @@ TEST_P(PlayersFolder, HoldsTheLogAndLinksTheInstalledData) {
 
     const std::vector<std::string> log = ReadLines(folder + "/vexmora_log.txt");
     ASSERT_FALSE(log.empty()) << "no log in " << folder;
-    EXPECT_EQ(log.front(), kNewLog);
-    EXPECT_EQ(log.back(), kEndLog);
+    EXPECT_EQ(log.front(), kNewLog.text);
+    EXPECT_EQ(log.back(), kEndLog.text);
     EXPECT_TRUE(fs::is_symlink(folder + "/data"));
     EXPECT_TRUE(SameFile(folder + "/data", Installed("share/vexmora/data")));
     EXPECT_EQ(StrayGameFile(), "");
@@ -231,9 +229,9 @@ TEST_F(UnpackedDeb, FirstStartPlaysAndKeepsItsFilesInThePlayersFolder) {
     EXPECT_EQ(status, 0);
     const std::vector<std::string> log = ReadLines(userDir + "/vexmora_log.txt");
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front(), kNewLog);
+    EXPECT_EQ(log.front(), kNewLog.text);
     EXPECT_NE(std::find(log.begin(), log.end(), "Entering Main Menu!"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), kEndLog), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), kEndLog.text), log.end());
     EXPECT_EQ(StrayGameFile(), "");
 }
 

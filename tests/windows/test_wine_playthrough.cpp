@@ -94,20 +94,10 @@ TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
     EXPECT_EQ(status, 0);
     std::printf("[ figures  ] playthrough: %ld frames presented, %.1f s\n", feed.Latest(), budget.Used());
 
-    const LogLine kEndLog{"=========== End of Log =============="};
     const std::vector<LogLine> expected = Join({
-        {{"=========== New Log =============="}, {"Vexmora build: ", true}, {"Loading Vexmora!"}},
-        {{"Initialized StartGameState!"},
-         {"===== Game Init stage 2! ====="},
-         {"===== Checking game data ====="},
-         {"Data is fine."},
-         {"Initialized Fonts!"}},
-        {{"Initialized Networking."},
-         {"http via cURL"},
-         {"LIBCURL VERSION: ", true},
-         {"External IP: 203.0.113.7"}},
-        {{"Initialized networking!"}, {"Using Default Network TickRate of 10"}, {"GIT VERSION: ", true}},
-        {{"Initialized AlsoStartGameState!"}, {"Entering Main Menu!"}},
+        kOpening,
+        kDataCheck,
+        kBootToMenu,
         {{"Entering Main Menu!"}, kEndLog, {"Destroyed Networking."}},
     });
     EXPECT_EQ(LogProblem(dir.LogLines(), expected), "");
