@@ -9,10 +9,10 @@
 #include <raylib.h>
 #include <raylib_testhooks.h>
 #include <stdlib.h>
+#include <testkit.h>
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,20 +47,17 @@ void OpenAudio() {
 
 // A 2 s mono noise burst: longer than one iteration, so every voice plays throughout.
 Sound LongSound() {
-    const std::string path = "/tmp/vexmora_bench_noise.wav";
     const int frames = 2 * kRate;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + frames * 2), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
-    u32(kRate), u32(kRate * 2), u16(2), u16(16), out.write("data", 4), u32(frames * 2);
+    std::vector<int> noise(frames);
     std::uint32_t seed = 12345;
-    for (int i = 0; i < frames; ++i) {
+    for (int &sample : noise) {
         seed = seed * 1664525u + 1013904223u;
-        u16(static_cast<std::uint16_t>((seed >> 16) & 0x1fff));  // quiet: 16 of them stay below full scale
+        sample = static_cast<int>((seed >> 16) & 0x1fff);  // quiet: 16 of them stay below full scale
     }
-    out.close();
-    return LoadSound(path.c_str());
+    const testkit::ScratchDir dir;
+    const std::string path = dir.File("noise.wav");
+    testkit::WriteWav(path, frames, kRate, 1, [&](int i) { return noise[i] / 32767.0; });
+    return LoadSound(path.c_str());  // the sound is in memory now; the file may go
 }
 
 // One second of game frames: update the music (if any), mix 735 frames.

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <testkit.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -141,15 +142,14 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The real game from exec to the moment its first frame (the green
 // "Loading..." line) is on the X server, in a scratch directory with data/.
 void BM_StartToFirstFrame(benchmark::State &state) {
-    char tmpl[] = "/tmp/vexmora-bench-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    if (symlink(VEXMORA_DATA_DIR, (dir + "/data").c_str()) != 0) state.SkipWithError("no data link");
+    const testkit::ScratchDir scratch;
+    if (symlink(VEXMORA_DATA_DIR, scratch.File("data").c_str()) != 0) state.SkipWithError("no data link");
     std::vector<double> times;
     for (auto _ : state) {
         double start = WallSeconds();
         pid_t child = fork();
         if (child == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
+            if (chdir(scratch.path().c_str()) != 0) _exit(127);
             if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
             setenv("VEXMORA_ECHO_HOST", "127.0.0.1:9", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -167,7 +167,6 @@ void BM_StartToFirstFrame(benchmark::State &state) {
         state.SetIterationTime(elapsed);
         times.push_back(elapsed);
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
         state.counters["median_ms"] = times[times.size() / 2] * 1000.0;

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "actors/Bullet.h"
@@ -27,15 +26,8 @@ namespace {
 constexpr int kEnemies = 40;
 constexpr int kBullets = 20;
 
-std::string scratchDir;
-
 void OpenGame() {
-    if (scratchDir.empty()) {
-        char tmpl[] = "/tmp/vexmora-bench-gameplay-XXXXXX";
-        const char *dir = mkdtemp(tmpl);
-        if (dir == nullptr || chdir(dir) != 0 || symlink(VEXMORA_DATA_DIR, "data") != 0) std::abort();
-        scratchDir = dir;
-    }
+    EnterDataScratchDir();
     if (!IsWindowReady()) InitWindow(800, 600, "Vexmora!");
     if (!IsAudioDeviceReady()) InitAudioDevice();
     TestUseManualClock(1.0 / 60.0);
@@ -165,6 +157,5 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir);
     return 0;
 }

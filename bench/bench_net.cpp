@@ -25,6 +25,7 @@
 #include "measure.h"
 #include "net/Networking.h"
 #include "net_enet_client.h"
+#include "net_thread.h"
 
 namespace {
 
@@ -32,33 +33,16 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// NetThread() on its own thread, with its CPU clock readable from outside.
-class NetworkThread {
-public:
-    NetworkThread() : thread(NetThread) { pthread_getcpuclockid(thread.native_handle(), &cpuClock); }
-    ~NetworkThread() { Stop(); }
-    double CpuSeconds() const {
-        timespec ts{};
-        clock_gettime(cpuClock, &ts);
-        return ts.tv_sec + ts.tv_nsec / 1e9;
-    }
-    void Stop() {
-        quitting = true;
-        if (thread.joinable()) thread.join();
-        quitting = false;
-    }
-
-private:
-    std::thread thread;
-    clockid_t cpuClock{};
-};
+// NetRunningThread (tests/support): NetThread() on its own thread, its CPU
+// clock readable from outside, stopped within this limit.
+constexpr auto kStopLimit = std::chrono::seconds(10);
 
 // CPU the idle network thread burns per wall second (manual time = CPU
 // seconds per second). Arg 0: no host; arg 1: the lobby's host open, no peer.
 void BM_NetThreadIdleCpu(benchmark::State &state) {
     Networking &net = Networking::getInstance();
     if (state.range(0) == 1) net.Host();
-    NetworkThread thread;
+    NetRunningThread thread;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it settle into its loop
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -72,7 +56,7 @@ void BM_NetThreadIdleCpu(benchmark::State &state) {
         wall += took;
     }
     state.counters["core_pct"] = 100.0 * cpu / wall;
-    thread.Stop();
+    thread.Stop(kStopLimit);
     net.DestroyHost();
 }
 BENCHMARK(BM_NetThreadIdleCpu)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -82,7 +66,7 @@ BENCHMARK(BM_NetThreadIdleCpu)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->
 // included), with the longest DestroyHost of the run as a counter.
 void BM_HostAndDestroyHostWhileServiced(benchmark::State &state) {
     Networking &net = Networking::getInstance();
-    NetworkThread thread;
+    NetRunningThread thread;
     Clock::duration longestHost{}, longestDestroy{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -136,7 +120,7 @@ void BM_JoinBurstWhileHosting(benchmark::State &state) {
     double accepted = 0, longestFrameMs = 0, longestAskUs = 0;
     for (auto _ : state) {
         net.Host();
-        NetworkThread thread;
+        NetRunningThread thread;
         std::atomic<int> admitted{0};
         std::atomic<bool> done{false};
         std::thread burst([&] {
@@ -180,7 +164,7 @@ void BM_JoinBurstWhileHosting(benchmark::State &state) {
             frameStart = now;
         }
         burst.join();
-        thread.Stop();
+        thread.Stop(kStopLimit);
         net.DestroyHost();
         accepted = admitted;
     }
@@ -197,39 +181,26 @@ BENCHMARK(BM_JoinBurstWhileHosting)->Iterations(1)->UseRealTime()->Unit(benchmar
 // allocated before the first reading), the network thread's CPU as a share
 // of one core over the flood, the longest GetAuthority, the flood's length.
 void BM_FloodWhileHosting(benchmark::State &state) {
-    constexpr auto kFrame = std::chrono::microseconds(16667);
     Networking &net = Networking::getInstance();
     for (auto _ : state) {
         net.Host();
-        NetworkThread thread;
+        NetRunningThread thread;
         NetFlood flood;
         const long rssBefore = StatusKilobytes("VmRSS:"), peakBefore = StatusKilobytes("VmHWM:");
         const double cpuBefore = thread.CpuSeconds();
-        const Clock::time_point start = Clock::now();
-        std::atomic<bool> finished{false};
-        std::thread flooder([&] {
-            flood.Run(Networking::kPort);
-            finished = true;
-        });
-        double longestAskUs = 0;
-        while (!finished) {
-            const Clock::time_point asking = Clock::now();
-            benchmark::DoNotOptimize(net.GetAuthority());
-            longestAskUs = std::max(longestAskUs, Seconds(Clock::now() - asking) * 1e6);
-            std::this_thread::sleep_for(kFrame);
-        }
-        flooder.join();
-        const double wall = Seconds(Clock::now() - start);
+        const NetFloodFrames kept = NetFloodWhileFraming(
+            flood, Networking::kPort, [&] { benchmark::DoNotOptimize(net.GetAuthority()); });
+        const double wall = kept.seconds;
         const double cpu = thread.CpuSeconds() - cpuBefore;
         state.counters["rss_before_kb"] = rssBefore;
         state.counters["rss_after_kb"] = StatusKilobytes("VmRSS:");
         state.counters["peak_before_kb"] = peakBefore;
         state.counters["peak_after_kb"] = StatusKilobytes("VmHWM:");
         state.counters["thread_core_pct"] = 100.0 * cpu / wall;
-        state.counters["authority_max_us"] = longestAskUs;
+        state.counters["authority_max_us"] = Seconds(kept.longestCall) * 1e6;
         state.counters["flood_s"] = wall;
         state.counters["joined"] = flood.Joined() ? 1 : 0;
-        thread.Stop();
+        thread.Stop(kStopLimit);
         net.DestroyHost();
     }
 }

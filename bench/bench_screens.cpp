@@ -4,107 +4,32 @@
 // Runs in a scratch directory whose data/ links to the repository's, with a
 // loopback stand-in for the address-echo service, under a virtual display.
 // The game logs to stdout as usual; see bench/README.md for the commands.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/globals.h"
+#include "boot_teardown.h"
 #include "measure.h"
 #include "net/Networking.h"
+#include "screens_echo_server.h"
 #include "states/MainMenuGameState.h"
 #include "states/StartGameState.h"
 
 namespace {
 
-// Answers every HTTP request on 127.0.0.1 with a fixed address; points the
-// game at itself through VEXMORA_ECHO_HOST.
-class EchoServer {
-public:
-    EchoServer() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        listen(listener, 8);
-        getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-        setenv("VEXMORA_ECHO_HOST", ("127.0.0.1:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
-        server = std::thread([this] { Serve(); });
-    }
-    ~EchoServer() {
-        stopping = true;
-        server.join();
-        close(listener);
-    }
-
-private:
-    void Serve() {
-        const std::string reply =
-            "HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n203.0.113.7";
-        while (!stopping) {
-            pollfd ready{listener, POLLIN, 0};
-            if (poll(&ready, 1, 20) <= 0) continue;
-            int client = accept(listener, nullptr, nullptr);
-            if (client < 0) continue;
-            char request[2048];
-            pollfd readable{client, POLLIN, 0};
-            if (poll(&readable, 1, 1000) > 0) recv(client, request, sizeof request, 0);
-            send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            close(client);
-        }
-    }
-    int listener = -1;
-    std::atomic<bool> stopping{false};
-    std::thread server;
-};
-
-std::string scratchDir;  // removed again when main returns
-
-// A scratch working directory with data/ linked in, for the whole program.
-void EnterScratchDir() {
-    if (!scratchDir.empty()) return;
-    char tmpl[] = "/tmp/vexmora-bench-screens-XXXXXX";
-    const char *dir = mkdtemp(tmpl);
-    if (dir == nullptr || chdir(dir) != 0 || symlink(VEXMORA_DATA_DIR, "data") != 0) std::abort();
-    scratchDir = dir;
-}
-
 void OpenWindowAndAudio() {
-    EnterScratchDir();
+    EnterDataScratchDir();
     if (!IsWindowReady()) InitWindow(800, 600, "Vexmora!");
     if (!IsAudioDeviceReady()) InitAudioDevice();
-}
-
-void StopNetworkThread() {
-    if (netthrd == nullptr) return;
-    quitting = true;
-    netthrd->join();
-    delete netthrd;
-    netthrd = nullptr;
-    quitting = false;
-}
-
-void ReleaseSharedAssets() {
-    UnloadFont(ocra);
-    UnloadFont(DefaultFont);
-    for (Texture2D *t : {&bullet, &enemy, &enemy2}) UnloadTexture(*t);
-    for (Sound *s : {&death1, &death2, &speak1, &speak2, &sc}) UnloadSound(*s);
-    ocra = DefaultFont = Font{};
 }
 
 // The boot screen's Init: the data check, every font, sprite and sound, the
@@ -112,7 +37,7 @@ void ReleaseSharedAssets() {
 // service) and its thread, the chime. Wall time is the figure that matters.
 void BM_BootInit(benchmark::State &state) {
     OpenWindowAndAudio();
-    EchoServer echo;
+    ScreensEchoServer echo;
     for (auto _ : state) {
         StartGameState boot;
         boot.Init();
@@ -173,7 +98,7 @@ BENCHMARK(BM_MenuThinkOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Ite
 // key to skip the splash). Prints the peak resident size in kB.
 int RunMenuChild() {
     OpenWindowAndAudio();
-    EchoServer echo;
+    ScreensEchoServer echo;
     TestUseManualClock(1.0 / 60.0);
     gs = new StartGameState();
     gs->Init();
@@ -191,8 +116,8 @@ int RunMenuChild() {
             }
             std::printf("%ld %ld\n", StatusKilobytes("VmHWM:"), StatusKilobytes("VmRSS:"));
             std::fflush(stdout);
-            std::filesystem::remove_all(scratchDir);
-            _exit(0);  // like the game: nothing is torn down
+            std::filesystem::remove_all(EnterDataScratchDir());
+            _exit(0);  // like the game: nothing is torn down (the scratch directory aside)
         }
     }
     return 2;
@@ -224,6 +149,5 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir);
     return 0;
 }

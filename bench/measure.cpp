@@ -1,7 +1,9 @@
-// measure.cpp -- small readings the benchmarks share (Linux).
+// measure.cpp -- small readings the benchmarks share, and their working directory (Linux).
 #include "measure.h"
 
+#include <testkit.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,4 +25,11 @@ long StatusKilobytes(const char *field) {
         std::fclose(f);
     }
     return kb;
+}
+
+const std::string &EnterDataScratchDir() {
+    static const testkit::ScratchDir dir(testkit::ScratchDir::Enter);
+    static const bool linked = symlink(VEXMORA_DATA_DIR, "data") == 0;
+    if (!linked) std::abort();
+    return dir.path();
 }

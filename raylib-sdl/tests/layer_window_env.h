@@ -12,6 +12,10 @@
 #include <raylib.h>
 #include <raylib_testhooks.h>
 
+#include "testkit_gtest.h"
+
+using testkit::SameColor;
+
 class LayerWindowEnv : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -32,16 +36,6 @@ void PresentFrame(DrawFn draw) {
     BeginDrawing();
     draw();
     EndDrawing();
-}
-
-inline ::testing::AssertionResult SameColor(Color got, Color want, int tolerance = 0) {
-    auto near = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
-    if (near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) && near(got.a, want.a)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                         << ", " << int(got.a) << "), want (" << int(want.r) << ", "
-                                         << int(want.g) << ", " << int(want.b) << ", " << int(want.a) << ")";
 }
 
 #endif  // LAYER_WINDOW_ENV_H

@@ -3,6 +3,8 @@
 // every call on an empty Sound or Music does nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "test_audio_support.h"
 
 using namespace audiotest;

@@ -1,20 +1,18 @@
-// test_audio_support.h -- helpers for the audio tests: a scratch folder, WAV and XM
-// writers, and the offline mix read back as samples.
+// test_audio_support.h -- helpers for the audio tests: WAV and XM files (the
+// scratch folder and the WAV writer come from the test kit), and the offline
+// mix read back as samples.
 #ifndef RAYLIB_SDL_TEST_AUDIO_SUPPORT_H
 #define RAYLIB_SDL_TEST_AUDIO_SUPPORT_H
 
 #include <gtest/gtest.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include <testkit_gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,28 +21,18 @@ namespace audiotest {
 
 constexpr int kGameFrame = 735;  // audio frames per 1/60 s at 44100 Hz
 
-// A fresh folder under /tmp, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char pattern[] = "/tmp/rlsdl_audio_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string &name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testkit::CaptureOutput;
+using testkit::CountLines;
+using testkit::ScratchDir;
+using testkit::WriteWav;
 
 inline void WriteBytes(const std::string &path, const std::vector<std::uint8_t> &bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    testkit::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = testkit::ReadFile(path);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 // Little-endian byte writer for the file formats below.
@@ -58,22 +46,6 @@ struct Bytes {
     }
     void Zeros(size_t n) { data.insert(data.end(), n, 0); }
 };
-
-// 16-bit PCM WAV; sample(i) in -1..1 gives every channel's value at frame i.
-inline void WriteWav(const std::string &path, int frames, int rate, int channels,
-                     const std::function<double(int)> &sample) {
-    Bytes b;
-    const unsigned dataBytes = static_cast<unsigned>(frames * channels * 2);
-    b.Text("RIFF", 4), b.U32(36 + dataBytes), b.Text("WAVE", 4);
-    b.Text("fmt ", 4), b.U32(16), b.U16(1), b.U16(channels), b.U32(rate);
-    b.U32(rate * channels * 2), b.U16(channels * 2), b.U16(16);
-    b.Text("data", 4), b.U32(dataBytes);
-    for (int i = 0; i < frames; ++i) {
-        const int value = static_cast<int>(std::lround(sample(i) * 32767.0));
-        for (int c = 0; c < channels; ++c) b.U16(static_cast<unsigned>(value) & 0xffff);
-    }
-    WriteBytes(path, b.data);
-}
 
 // The float value the mixer sees for a 16-bit sample written from `v`.
 inline float AsMixed(double v) { return static_cast<float>(std::lround(v * 32767.0) / 32768.0); }
@@ -162,26 +134,6 @@ inline double ZeroCrossingsPerSecond(const std::vector<float> &mix, int frames) 
         if ((mix[2 * i - 2] < 0) != (mix[2 * i] < 0)) ++crossings;
     }
     return crossings * 44100.0 / frames;
-}
-
-// Everything printed on stdout while `action` runs.
-inline std::string CaptureOutput(const std::function<void()> &action) {
-    testing::internal::CaptureStdout();
-    action();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
-inline int CountLines(const std::string &text, const std::string &prefix) {
-    int count = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (text.compare(start, prefix.size(), prefix) == 0) ++count;
-        start = end + 1;
-    }
-    return count;
 }
 
 }  // namespace audiotest

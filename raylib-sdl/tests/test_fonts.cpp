@@ -31,51 +31,22 @@ const testing::Environment *const kDejaVuCheck = testing::AddGlobalTestEnvironme
 
 bool IsBuiltin(const Font &font) { return font.glyphs != nullptr && font.glyphs == GetFontDefault().glyphs; }
 
-int CountWarnings(const std::string &out) {
-    std::istringstream lines(out);
-    std::string line;
-    int n = 0;
-    while (std::getline(lines, line)) n += line.rfind("WARNING: ", 0) == 0 ? 1 : 0;
-    return n;
-}
+using testkit::CaptureOutput;
+using testkit::CountLines;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 
-// A fresh directory under /tmp, removed at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/layer_fonts_XXXXXX";
-        path_ = mkdtemp(name) != nullptr ? name : "/tmp";
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string Write(const std::string &name, const std::string &bytes) const {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    std::string Copy(const std::string &from, const std::string &name) const {
-        std::ifstream in(from, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return Write(name, bytes.str());
-    }
-    const std::string &Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// Copies `from` into `dir` as `name`; returns the copy's path.
+std::string CopyInto(const ScratchDir &dir, const std::string &from, const std::string &name) {
+    return dir.Write(name, ReadFile(from));
 }
 
 // Loads `path` and returns the font, with the number of warning lines printed meanwhile.
 Font LoadCountingWarnings(const std::string &path, int *warnings, bool ex = false, int size = 50) {
-    testing::internal::CaptureStdout();
-    Font font = ex ? LoadFontEx(path.c_str(), size, nullptr, 0) : LoadFont(path.c_str());
-    *warnings = CountWarnings(testing::internal::GetCapturedStdout());
+    Font font{};
+    const std::string out = CaptureOutput(
+        [&] { font = ex ? LoadFontEx(path.c_str(), size, nullptr, 0) : LoadFont(path.c_str()); });
+    *warnings = CountLines(out, "WARNING: ");
     return font;
 }
 
@@ -143,14 +114,14 @@ TEST(BmFont, GreyPageIsUsedAsAlphaOfWhiteInk) {
 
 // The same grey page saved as RGB without alpha is still a coverage map.
 TEST(BmFont, RgbGreyPageIsUsedAsAlphaToo) {
-    TempDir dir;
+    ScratchDir dir;
     std::vector<unsigned char> rgb(32 * 8 * 3, 0);
     for (int y = 0; y < 8; ++y) {
         for (int x = 4; x < 10; ++x)
             rgb[(y * 32 + x) * 3] = rgb[(y * 32 + x) * 3 + 1] = rgb[(y * 32 + x) * 3 + 2] = 255;
     }
-    ASSERT_TRUE(stbi_write_png((dir.Path() + "/tinyfont.png").c_str(), 32, 8, 3, rgb.data(), 32 * 3));
-    Font font = LoadFont(dir.Copy(kTinyFont, "tinyfont.fnt").c_str());
+    ASSERT_TRUE(stbi_write_png((dir.path() + "/tinyfont.png").c_str(), 32, 8, 3, rgb.data(), 32 * 3));
+    Font font = LoadFont(CopyInto(dir, kTinyFont, "tinyfont.fnt").c_str());
     ASSERT_FALSE(IsBuiltin(font));
     PresentFrame([&] {
         ClearBackground(Color{0, 0, 200, 255});
@@ -213,8 +184,8 @@ std::vector<Damage> Damages() {
 }
 
 TEST(BmFont, DamagedFileGivesBuiltinFontAndOneWarning) {
-    TempDir dir;
-    dir.Copy(kFixtures + "/tinyfont.png", "tinyfont.png");
+    ScratchDir dir;
+    CopyInto(dir, kFixtures + "/tinyfont.png", "tinyfont.png");
     for (const Damage &d : Damages()) {
         const std::string path = dir.Write("tinyfont.fnt", d.fnt);
         int warnings = -1;
@@ -323,7 +294,7 @@ TEST(TrueType, ZeroAdvanceGlyphsNeverMeasureNegative) {
 }
 
 TEST(TrueType, BadFileGivesBuiltinFontAndOneWarning) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string dejavu = ReadFile(kDejaVu);
     struct Case {
         std::string path;
@@ -410,7 +381,7 @@ FontBytes SelfCompositeGlyphs() {
 // case is a way stb_truetype would read outside the file, loop, or run away;
 // each must give the built-in font and one warning, at every size asked.
 TEST(TrueType, DamagedTablesGiveBuiltinFontAndOneWarning) {
-    TempDir dir;
+    ScratchDir dir;
     std::vector<std::pair<std::string, FontBytes>> cases;
     auto shipped = [&](const char *what) -> FontBytes & {
         cases.emplace_back(what, FontBytes(kShippedFont));

@@ -98,31 +98,18 @@ TEST(Images, TextureFromImageReadsBackUnchanged) {
 
 class BadPictures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/layer-images-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string Write(const std::string &name, const std::string &bytes) {
-        std::string path = dir + "/" + name;
-        if (FILE *f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        return path;
-    }
-    std::string dir;
+    testkit::ScratchDir dir;
 };
 
 // Each bad file: an empty texture and one warning; drawing it leaves the frame alone.
 TEST_F(BadPictures, GiveAnEmptyTextureAndOneWarning) {
     const std::string png = "\x89PNG\r\n\x1a\n";
     std::vector<std::string> paths = {
-        dir + "/missing.png",
-        Write("empty.png", ""),
-        Write("text.png", "this is not a picture"),
-        Write("truncated.png", png + std::string("\0\0\0\x0dIHDR\0\0\0\x10", 12)),
-        dir,  // a directory
+        dir.File("missing.png"),
+        dir.Write("empty.png", ""),
+        dir.Write("text.png", "this is not a picture"),
+        dir.Write("truncated.png", png + std::string("\0\0\0\x0dIHDR\0\0\0\x10", 12)),
+        dir.path(),  // a directory
     };
     for (const std::string &path : paths) {
         Texture2D texture{7, 7, 7, 7, 7};

@@ -15,8 +15,8 @@
 #include "actors/Player.h"
 #include "actors/Registry.h"
 #include "app/globals.h"
-#include "gameplay_support.h"
 #include "pad_support.h"
+#include "screens_harness.h"
 
 namespace {
 
@@ -29,8 +29,6 @@ void Act(Actor &actor) {
     actor.Think();
     EndDrawing();
 }
-
-bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Bullets the player queued since the last call, emptied from the queue.
 std::vector<Vector2> TakeShots() {
@@ -71,35 +69,35 @@ TEST_F(PlayerTest, StopsOneStepPastEachBound) {
     const float leftBound = player->GetOrigin().x;
     const float rightBound = 800.0f - 0.5f * player->GetOrigin().x;
     for (int key : {KEY_RIGHT, KEY_D}) {
-        GameplayHoldKey(key, true);
+        ScreensHoldKey(key, true);
         for (int i = 0; i < 200; ++i) Act(*player);
-        GameplayHoldKey(key, false);
+        ScreensHoldKey(key, false);
         float x = player->GetPosition().x;
         EXPECT_GT(x, rightBound);
         EXPECT_LE(x - kStep, rightBound + 0.001f);
         Act(*player);
         EXPECT_EQ(player->GetPosition().x, x);
         for (int back : {KEY_LEFT, KEY_A}) {
-            GameplayHoldKey(back, true);
+            ScreensHoldKey(back, true);
             for (int i = 0; i < 200; ++i) Act(*player);
-            GameplayHoldKey(back, false);
+            ScreensHoldKey(back, false);
             x = player->GetPosition().x;
             EXPECT_LT(x, leftBound);
             EXPECT_GE(x + kStep, leftBound - 0.001f);
             if (back == KEY_LEFT) {  // back to the right for the second left key
-                GameplayHoldKey(KEY_RIGHT, true);
+                ScreensHoldKey(KEY_RIGHT, true);
                 for (int i = 0; i < 200; ++i) Act(*player);
-                GameplayHoldKey(KEY_RIGHT, false);
+                ScreensHoldKey(KEY_RIGHT, false);
             }
         }
     }
 }
 
 TEST_F(PlayerTest, BothDirectionsTogetherCancelOut) {
-    GameplayHoldKey(KEY_RIGHT, true);
+    ScreensHoldKey(KEY_RIGHT, true);
     for (int i = 0; i < 20; ++i) Act(*player);
     const float x = player->GetPosition().x;
-    GameplayHoldKey(KEY_A, true);
+    ScreensHoldKey(KEY_A, true);
     for (int i = 0; i < 10; ++i) Act(*player);
     EXPECT_NEAR(player->GetPosition().x, x, 0.001f);
 }
@@ -107,7 +105,7 @@ TEST_F(PlayerTest, BothDirectionsTogetherCancelOut) {
 TEST_F(PlayerTest, FireHeldShootsEvery20FramesFromAboveTheCentre) {
     for (int key : {KEY_SPACE, KEY_UP, KEY_W, KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT}) {
         for (int i = 0; i < 30; ++i) Act(*player);  // drain any cooldown
-        GameplayHoldKey(key, true);
+        ScreensHoldKey(key, true);
         std::vector<int> shotFrames;
         for (int frame = 0; frame < 61; ++frame) {
             Act(*player);
@@ -118,7 +116,7 @@ TEST_F(PlayerTest, FireHeldShootsEvery20FramesFromAboveTheCentre) {
                 EXPECT_EQ(s.y, player->GetPosition().y - 50.0f);
             }
         }
-        GameplayHoldKey(key, false);
+        ScreensHoldKey(key, false);
         EXPECT_EQ(shotFrames, (std::vector<int>{0, 20, 40, 60})) << "fire key " << key;
     }
 }
@@ -129,14 +127,14 @@ TEST_F(PlayerTest, ReleasingTheKeysCoolsTwiceAsFast) {
     const std::map<int, int> nextShot = {{0, 20}, {5, 15}, {9, 11}, {10, 11}, {15, 16}};
     for (auto [released, expected] : nextShot) {
         for (int i = 0; i < 30; ++i) Act(*player);
-        GameplayHoldKey(KEY_SPACE, true);
+        ScreensHoldKey(KEY_SPACE, true);
         Act(*player);
         ASSERT_EQ(TakeShots().size(), 1u);
         int frame = 1;
         if (released > 0) {
-            GameplayHoldKey(KEY_SPACE, false);
+            ScreensHoldKey(KEY_SPACE, false);
             for (; frame <= released; ++frame) Act(*player);
-            GameplayHoldKey(KEY_SPACE, true);
+            ScreensHoldKey(KEY_SPACE, true);
         }
         EXPECT_TRUE(TakeShots().empty());
         int shotAt = -1;
@@ -144,31 +142,31 @@ TEST_F(PlayerTest, ReleasingTheKeysCoolsTwiceAsFast) {
             Act(*player);
             if (!TakeShots().empty()) shotAt = frame;
         }
-        GameplayHoldKey(KEY_SPACE, false);
+        ScreensHoldKey(KEY_SPACE, false);
         EXPECT_EQ(shotAt, expected) << "released for " << released << " frames";
     }
 }
 
 TEST_F(PlayerTest, FrozenPlayerVanishesIgnoresKeysAndKeepsItsCooldown) {
-    GameplayHoldKey(KEY_SPACE, true);
+    ScreensHoldKey(KEY_SPACE, true);
     Act(*player);
     ASSERT_EQ(TakeShots().size(), 1u);
     for (int i = 0; i < 5; ++i) Act(*player);  // cooldown 19 -> 14
     const Vector2 p = player->GetPosition();
     const Vector2 o = player->GetOrigin();
     Color before = TestFramePixel((int)p.x, (int)p.y);
-    ASSERT_FALSE(Same(before, BLACK));
+    ASSERT_FALSE(SameColor(before, BLACK));
 
     freezeframe = true;
-    GameplayHoldKey(KEY_RIGHT, true);
+    ScreensHoldKey(KEY_RIGHT, true);
     for (int i = 0; i < 30; ++i) Act(*player);
     EXPECT_TRUE(TakeShots().empty());
     EXPECT_EQ(player->GetPosition().x, p.x);
-    EXPECT_TRUE(Same(TestFramePixel((int)p.x, (int)p.y), BLACK));
-    EXPECT_TRUE(Same(TestFramePixel((int)(p.x - o.x) + 1, (int)p.y), BLACK));
+    EXPECT_TRUE(SameColor(TestFramePixel((int)p.x, (int)p.y), BLACK));
+    EXPECT_TRUE(SameColor(TestFramePixel((int)(p.x - o.x) + 1, (int)p.y), BLACK));
 
     freezeframe = false;
-    GameplayHoldKey(KEY_RIGHT, false);
+    ScreensHoldKey(KEY_RIGHT, false);
     std::vector<int> shotFrames;
     for (int frame = 0; frame < 20; ++frame) {
         Act(*player);
@@ -243,21 +241,21 @@ TEST_F(PlayerTest, PadFireButtonsShootWithTheKeysRhythm) {
 TEST_F(PlayerTest, KeyAndPadTogetherActAsTwoKeys) {
     VirtualPad pad;
     ASSERT_TRUE(pad.ok());
-    GameplayHoldKey(KEY_SPACE, true);
+    ScreensHoldKey(KEY_SPACE, true);
     pad.Hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
     std::vector<int> shots = ShotFrames(*player, 10);
-    GameplayHoldKey(KEY_SPACE, false);
+    ScreensHoldKey(KEY_SPACE, false);
     for (int frame : ShotFrames(*player, 31)) shots.push_back(frame + 10);
     EXPECT_EQ(shots, (std::vector<int>{0, 20, 40}));
     pad.Hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
 
-    GameplayHoldKey(KEY_RIGHT, true);
+    ScreensHoldKey(KEY_RIGHT, true);
     for (int i = 0; i < 20; ++i) Act(*player);
     const float x = player->GetPosition().x;
     pad.StickX(-1.0f);
     for (int i = 0; i < 10; ++i) Act(*player);
     EXPECT_NEAR(player->GetPosition().x, x, 0.001f);
-    GameplayHoldKey(KEY_RIGHT, false);
+    ScreensHoldKey(KEY_RIGHT, false);
     for (int i = 0; i < 10; ++i) Act(*player);
     EXPECT_LT(player->GetPosition().x, x);
 }
@@ -267,14 +265,14 @@ TEST_F(PlayerTest, KeyAndPadTogetherActAsTwoKeys) {
 // is read off how many frames of the mix it fills.
 TEST_F(PlayerTest, ShotPitchIsOneOfTheHundredthsFromPoint70ToPoint90) {
     constexpr int kShotFrames = 22050;  // 0.5 s at 44.1 kHz
-    GameplayWriteData("shot.wav", GameplayWav(0.5f, 0.5));
+    dataDir.Write("data/shot.wav", GameplayWav(0.5f, 0.5));
     Player gunner;
     std::set<int> hundredths;
     std::vector<float> mix(2 * 40000);
     for (int shot = 0; shot < 40; ++shot) {
-        GameplayHoldKey(KEY_SPACE, true);
+        ScreensHoldKey(KEY_SPACE, true);
         Act(gunner);
-        GameplayHoldKey(KEY_SPACE, false);
+        ScreensHoldKey(KEY_SPACE, false);
         ASSERT_EQ(TakeShots().size(), 1u) << "shot " << shot;
         TestAudioMix(mix.data(), 40000);
         int heard = 0;
@@ -291,7 +289,15 @@ TEST_F(PlayerTest, ShotPitchIsOneOfTheHundredthsFromPoint70ToPoint90) {
     EXPECT_GE(hundredths.size(), 8u) << "the pitch hardly varies";
 }
 
-class EnemyTest : public GameplayTest {};
+class EnemyTest : public GameplayTest {
+protected:
+    // Both voice lines as a quiet 5 s tone, so a test can count them on the pool.
+    void LoadVoices() {
+        dataDir.Write("data/test_voice.wav", GameplayWav(0.1f, 5.0));
+        speak1 = LoadSound("data/test_voice.wav");
+        speak2 = LoadSound("data/test_voice.wav");
+    }
+};
 
 TEST_F(EnemyTest, SpawnsAboveTheTopWithItsWholeWidthInside) {
     int lowest = 800, highest = 0;
@@ -347,15 +353,13 @@ TEST_F(EnemyTest, FlipsSpritesEveryThirtyFrames) {
         gameplaytimestamp = GetTime();
         Act(e);
         Color c = TestFramePixel(x, 5);
-        shown += Same(c, kEnemyColour) ? '1' : Same(c, kEnemy2Colour) ? '2' : '?';
+        shown += SameColor(c, kEnemyColour) ? '1' : SameColor(c, kEnemy2Colour) ? '2' : '?';
     }
     EXPECT_EQ(shown, "1" + std::string(30, '2') + std::string(30, '1') + std::string(30, '2') + "1");
 }
 
 TEST_F(EnemyTest, SpeaksOnlyWhenTurningToTheSecondSprite) {
-    GameplayWriteData("test_voice.wav", GameplayWav(0.1f, 5.0));
-    speak1 = LoadSound("data/test_voice.wav");
-    speak2 = LoadSound("data/test_voice.wav");
+    LoadVoices();
     std::vector<std::unique_ptr<Enemy>> crowd;
     for (int i = 0; i < 15; ++i) crowd.push_back(std::make_unique<Enemy>());
     std::vector<int> voiceFrames;
@@ -385,9 +389,7 @@ TEST_F(EnemyTest, DieAlwaysPlaysOneDeathSoundOnThePool) {
 }
 
 TEST_F(EnemyTest, FrozenEnemyStaysDrawnStillAndSilent) {
-    GameplayWriteData("test_voice.wav", GameplayWav(0.1f, 5.0));
-    speak1 = LoadSound("data/test_voice.wav");
-    speak2 = LoadSound("data/test_voice.wav");
+    LoadVoices();
     std::vector<std::unique_ptr<Enemy>> crowd;
     for (int i = 0; i < 30; ++i) crowd.push_back(std::make_unique<Enemy>());
     freezeframe = true;
@@ -399,8 +401,8 @@ TEST_F(EnemyTest, FrozenEnemyStaysDrawnStillAndSilent) {
         EndDrawing();
         EXPECT_EQ(GetSoundsPlaying(), 0);
         for (auto &e : crowd) ASSERT_EQ(e->GetPosition().y, -100.0f);
-        EXPECT_TRUE(Same(TestFramePixel((int)crowd[0]->GetPosition().x, 5), kEnemyColour) ||
-                    Same(TestFramePixel((int)crowd[0]->GetPosition().x, 5), kEnemy2Colour));
+        EXPECT_TRUE(SameColor(TestFramePixel((int)crowd[0]->GetPosition().x, 5), kEnemyColour) ||
+                    SameColor(TestFramePixel((int)crowd[0]->GetPosition().x, 5), kEnemy2Colour));
     }
     freezeframe = false;
 }
@@ -419,10 +421,10 @@ TEST_F(BulletTest, DrawsWhereItStoodThenClimbs400PixelsPerSecond) {
         EXPECT_NEAR(b.GetPosition().y, y - 400.0f / 60.0f, 1e-3);
         EXPECT_EQ(b.GetPosition().x, 300.5f);
         const int top = (int)(y - 2.0f);
-        EXPECT_TRUE(Same(TestFramePixel(297, top), kBulletColour));      // first column, first row
-        EXPECT_TRUE(Same(TestFramePixel(303, top + 3), kBulletColour));  // last column, last row
-        EXPECT_TRUE(Same(TestFramePixel(297, top + 4), BLACK));
-        EXPECT_TRUE(Same(TestFramePixel(304, top), BLACK));
+        EXPECT_TRUE(SameColor(TestFramePixel(297, top), kBulletColour));      // first column, first row
+        EXPECT_TRUE(SameColor(TestFramePixel(303, top + 3), kBulletColour));  // last column, last row
+        EXPECT_TRUE(SameColor(TestFramePixel(297, top + 4), BLACK));
+        EXPECT_TRUE(SameColor(TestFramePixel(304, top), BLACK));
     }
 }
 
@@ -434,7 +436,7 @@ TEST_F(BulletTest, FrozenBulletVanishesAndStays) {
     for (int frame = 0; frame < 10; ++frame) {
         Act(b);
         EXPECT_EQ(b.GetPosition().y, y);
-        EXPECT_TRUE(Same(TestFramePixel(300, (int)y), BLACK));
+        EXPECT_TRUE(SameColor(TestFramePixel(300, (int)y), BLACK));
     }
     freezeframe = false;
 }

@@ -23,10 +23,12 @@ const std::vector<std::string> kEnv = {"VEXMORA_ECHO_HOST=127.0.0.1:9", "SDL_AUD
 int RunUntilEscape(const ScratchDir &dir, std::string *out = nullptr, bool closedStdout = false) {
     GameProcess game(dir.path(), kEnv, {}, closedStdout);
     std::string window = WaitForWindow("Vexmora!", kProgressCeilingSeconds, &game);
-    EXPECT_NE(window, "") << "no window appeared (the game " << (game.Running() ? "still runs" : "ended") << ")";
+    EXPECT_NE(window, "") << "no window appeared (the game " << (game.Running() ? "still runs" : "ended")
+                          << ")";
     int status = -1;
     if (window.empty()) return game.WaitExit(0, &status) ? status : -1;  // nothing to press Escape in
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kProgressCeilingSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kProgressCeilingSeconds);
     while (!game.WaitExit(0.5, &status) && std::chrono::steady_clock::now() < deadline) {
         RunCommand("xdotool windowfocus --sync " + window + " key Escape >/dev/null 2>&1");
     }

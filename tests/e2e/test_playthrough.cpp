@@ -29,12 +29,6 @@
 
 namespace {
 
-const LogLine kNewLog{"=========== New Log =============="};
-const LogLine kEndLog{"=========== End of Log =============="};
-const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
-const std::vector<LogLine> kDataCheck = {
-    {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
-
 void CopyData(const ScratchDir &dir) {
     ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
 }
@@ -89,9 +83,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(15)));
 
     // Main menu: both buttons idle, then the second one under the mouse.
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10), "04-menu"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(10), "04-menu"));
     player.MoveMouse(404, kMultiplayerRow);
     ASSERT_TRUE(SeeShot(
         feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, kMultiplayerRow); }, budget.Left(10),
@@ -116,10 +108,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
 
     // Back on the main page, Enter starts a game; standing still loses it;
     // the game-over button leads to a fresh menu; Escape ends the run.
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10),
-        "08-menu-back"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(10), "08-menu-back"));
     int status = -1;
     ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
     EXPECT_EQ(status, 0);
@@ -127,13 +116,7 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     const std::vector<LogLine> expected = Join({
         kOpening,
         kDataCheck,
-        {{"Data is fine."}, {"Initialized Fonts!"}},
-        {{"Initialized Networking."},
-         {"http via cURL"},
-         {"LIBCURL VERSION: ", true},
-         {"External IP: 203.0.113.7"}},
-        {{"Initialized networking!"}, {"Using Default Network TickRate of 10"}, {"GIT VERSION: ", true}},
-        {{"Initialized AlsoStartGameState!"}, {"Entering Main Menu!"}},
+        kBootToMenu,
         {{"Using Network TickRate of 10.000000"}, {"Created a Host, and became an authority."}},
         {{"Player connected!"}},
         {{"Destroyed host."}, {"No longer an authority."}, {"Using Network TickRate of 33.000000"}},

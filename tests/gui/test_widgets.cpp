@@ -74,10 +74,10 @@ protected:
     Font saved{};
 };
 
-#define EXPECT_PIXEL(x, y, colour)                                                                         \
-    EXPECT_TRUE(SameColour(TestFramePixel(x, y), colour, 2))                                               \
-        << "pixel (" << (x) << ", " << (y) << ") is " << ColourText(TestFramePixel(x, y)) << ", expected " \
-        << ColourText(colour)
+#define EXPECT_PIXEL(x, y, colour)                                                                        \
+    EXPECT_TRUE(SameColor(TestFramePixel(x, y), colour, 2))                                               \
+        << "pixel (" << (x) << ", " << (y) << ") is " << ColorText(TestFramePixel(x, y)) << ", expected " \
+        << ColorText(colour)
 
 TEST_F(WidgetTest, CentredButtonCoversItsRectangleWithLabelInset) {
     ScreensMoveMouse(5, 5);
@@ -100,9 +100,9 @@ TEST_F(WidgetTest, CentredButtonCoversItsRectangleWithLabelInset) {
         int left = 254 + 43 * k;
         EXPECT_PIXEL(left, 242, kWhite);
         EXPECT_PIXEL(left + 9, 251, kWhite);
-        EXPECT_FALSE(SameColour(TestFramePixel(left - 1, 246), kWhite, 2)) << "glyph " << k;
-        EXPECT_FALSE(SameColour(TestFramePixel(left + 10, 246), kWhite, 2)) << "glyph " << k;
-        EXPECT_FALSE(SameColour(TestFramePixel(left + 3, 252), kWhite, 2)) << "glyph " << k;
+        EXPECT_FALSE(SameColor(TestFramePixel(left - 1, 246), kWhite, 2)) << "glyph " << k;
+        EXPECT_FALSE(SameColor(TestFramePixel(left + 10, 246), kWhite, 2)) << "glyph " << k;
+        EXPECT_FALSE(SameColor(TestFramePixel(left + 3, 252), kWhite, 2)) << "glyph " << k;
     }
 }
 
@@ -208,7 +208,7 @@ class WavyLabelTest : public WidgetTest, public ::testing::WithParamInterface<Wa
 
 int FirstWhiteRow(int x) {
     for (int y = 0; y < 600; ++y) {
-        if (SameColour(TestFramePixel(x, y), kWhite, 40)) return y;
+        if (SameColor(TestFramePixel(x, y), kWhite, 40)) return y;
     }
     return -1;
 }

@@ -55,24 +55,10 @@ TEST_F(HostilePeers, FloodLeavesMemoryAndFramesAlone) {
     NetFlood flood;
     const long peakBefore = StatusKilobytes("VmHWM:");
     const double cpuBefore = thread.CpuSeconds();
-    const Clock::time_point start = Clock::now();
-
-    std::atomic<bool> finished{false};
-    std::thread flooder([&] {
-        flood.Run(Networking::kPort);
-        finished = true;
+    const NetFloodFrames kept = NetFloodWhileFraming(flood, Networking::kPort, [&] {
+        EXPECT_TRUE(net.GetAuthority());  // the lobby's frames: one GetAuthority each
     });
-    int frames = 0;
-    Clock::duration longestAsk{};
-    while (!finished) {  // the lobby's frames: one GetAuthority each
-        const Clock::time_point asking = Clock::now();
-        EXPECT_TRUE(net.GetAuthority());
-        longestAsk = std::max(longestAsk, Clock::now() - asking);
-        std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        ++frames;
-    }
-    flooder.join();
-    const double wall = Seconds(Clock::now() - start);
+    const double wall = kept.seconds;
     const double cpu = thread.CpuSeconds() - cpuBefore;
     const long peakAfter = StatusKilobytes("VmHWM:");
     EXPECT_TRUE(thread.Stop(std::chrono::seconds(10)));
@@ -82,14 +68,15 @@ TEST_F(HostilePeers, FloodLeavesMemoryAndFramesAlone) {
     RecordProperty("thread_cpu_pct", static_cast<int>(100 * cpu / wall));
     EXPECT_GT(flood.JunkSent(), 0);
     EXPECT_TRUE(flood.Joined()) << "the flooding peer never got in";
-    EXPECT_GT(frames, 0);
+    EXPECT_GT(kept.frames, 0);
     // A sanitizer's shadow memory and allocator inflate every reading (the
     // flooding client's own bookkeeping grew to 10 MB under ThreadSanitizer):
     // memory is judged in the plain build only.
     if (!kSanitized) {
-        EXPECT_LT(peakAfter - peakBefore, 8 * 1024) << "peak memory grew by " << peakAfter - peakBefore << " kB";
+        EXPECT_LT(peakAfter - peakBefore, 8 * 1024)
+            << "peak memory grew by " << peakAfter - peakBefore << " kB";
     }
-    EXPECT_LT(Seconds(longestAsk), 5.0) << "GetAuthority waited behind the flood";
+    EXPECT_LT(Seconds(kept.longestCall), 5.0) << "GetAuthority waited behind the flood";
     EXPECT_LT(cpu / wall, 0.75) << "the network thread used " << 100 * cpu / wall << "% of a core over "
                                 << wall << " s";
 }

@@ -78,10 +78,12 @@ TEST(QuitWhileHosting, EndsAndTearsTheHostDown) {
         << testing::PrintToString(dir.LogLines());
     NetEnetClient player;
     ASSERT_TRUE(player.Connect(Networking::kPort, 30000));
-    ASSERT_TRUE(ActUntilLogged(dir, "Player connected!", kProgressCeilingSeconds, "", std::chrono::milliseconds(20)));
+    ASSERT_TRUE(
+        ActUntilLogged(dir, "Player connected!", kProgressCeilingSeconds, "", std::chrono::milliseconds(20)));
 
     RunCommand(focus + "xdotool keydown Escape >/dev/null 2>&1");
-    ASSERT_TRUE(ActUntilLogged(dir, "Destroyed Networking.", kProgressCeilingSeconds, "", std::chrono::milliseconds(5)));
+    ASSERT_TRUE(ActUntilLogged(dir, "Destroyed Networking.", kProgressCeilingSeconds, "",
+                               std::chrono::milliseconds(5)));
 
     RunCommand("xdotool keyup Escape >/dev/null 2>&1");
     int status = -1;

@@ -21,14 +21,13 @@
 #include "e2e_checks.h"
 #include "e2e_player.h"
 #include "e2e_shots.h"
+#include "e2e_steps.h"
 #include "screens_echo_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNewLog = "=========== New Log ==============";
-const std::string kEndLog = "=========== End of Log ==============";
 const char *const kGameFiles[] = {"vexmora_log.txt", "userdata.kdat"};
 
 std::string Trimmed(std::string text) {
@@ -172,8 +171,8 @@ TEST_P(PlayersFolder, HoldsTheLogAndLinksTheInstalledData) {
 
     const std::vector<std::string> log = ReadLines(folder + "/vexmora_log.txt");
     ASSERT_FALSE(log.empty()) << "no log in " << folder;
-    EXPECT_EQ(log.front(), kNewLog);
-    EXPECT_EQ(log.back(), kEndLog);
+    EXPECT_EQ(log.front(), kNewLog.text);
+    EXPECT_EQ(log.back(), kEndLog.text);
     EXPECT_TRUE(fs::is_symlink(folder + "/data"));
     EXPECT_TRUE(SameFile(folder + "/data", Installed("share/vexmora/data")));
     EXPECT_EQ(StrayGameFile(), "");
@@ -206,9 +205,7 @@ TEST_F(UnpackedDeb, FirstStartPlaysAndKeepsItsFilesInThePlayersFolder) {
     ASSERT_TRUE(WaitForLogLine(userDir, "Initialized AlsoStartGameState!", 1, budget.Left(30)))
         << "no credits in " << userDir << "/vexmora_log.txt";
     ASSERT_TRUE(SkipCredits(player, userDir, budget.Left(10)));
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(10), "deb-menu"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(10), "deb-menu"));
     EXPECT_TRUE(fs::is_symlink(userDir + "/data"));
     EXPECT_TRUE(SameFile(userDir + "/data", Installed("share/vexmora/data")));
 
@@ -232,9 +229,9 @@ TEST_F(UnpackedDeb, FirstStartPlaysAndKeepsItsFilesInThePlayersFolder) {
     EXPECT_EQ(status, 0);
     const std::vector<std::string> log = ReadLines(userDir + "/vexmora_log.txt");
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front(), kNewLog);
+    EXPECT_EQ(log.front(), kNewLog.text);
     EXPECT_NE(std::find(log.begin(), log.end(), "Entering Main Menu!"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), kEndLog), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), kEndLog.text), log.end());
     EXPECT_EQ(StrayGameFile(), "");
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "boot_teardown.h"
 #include "screens_echo_server.h"
 #include "screens_harness.h"
 #include "states/AlsoStartGameState.h"
@@ -50,36 +51,12 @@ protected:
         failEnetStart = false;
     }
 
+    // The game never stops its network thread before exit; a test must, so
+    // that the next test (and the exit handlers) find the service idle.
     void TearDown() override {
         StopNetworkThread();
         ScreensDropState();
         ReleaseSharedAssets();
-    }
-
-    // The game never stops this thread before exit; a test must, so that the
-    // next test (and the exit handlers) find the service idle.
-    static void StopNetworkThread() {
-        if (netthrd == nullptr) return;
-        quitting = true;
-        netthrd->join();
-        delete netthrd;
-        netthrd = nullptr;
-        quitting = false;
-    }
-
-    static void ReleaseSharedAssets() {
-        for (Font *font : {&ocra, &DefaultFont}) {
-            if (font->texture.id != 0) UnloadFont(*font);
-            *font = Font{};
-        }
-        for (Texture2D *texture : {&bullet, &enemy, &enemy2}) {
-            UnloadTexture(*texture);
-            *texture = Texture2D{};
-        }
-        for (Sound *sound : {&death1, &death2, &speak1, &speak2, &sc}) {
-            UnloadSound(*sound);
-            *sound = Sound{};
-        }
     }
 
     // What the shell does: the boot screen is made current and initialised directly.
@@ -254,8 +231,8 @@ TEST_F(BootTest, NothingIsDrawnBeforeInitHasLoaded) {
     ClearBackground(Color{0, 0, 255, 255});
     gs->Think();
     EndDrawing();
-    EXPECT_TRUE(SameColour(TestFramePixel(5, 5), Color{0, 0, 255, 255}));
-    EXPECT_TRUE(SameColour(TestFramePixel(5, 590), Color{0, 0, 255, 255}));
+    EXPECT_TRUE(SameColor(TestFramePixel(5, 5), Color{0, 0, 255, 255}));
+    EXPECT_TRUE(SameColor(TestFramePixel(5, 590), Color{0, 0, 255, 255}));
 }
 
 }  // namespace

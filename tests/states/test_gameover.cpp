@@ -16,8 +16,9 @@
 
 #include "actors/Actor.h"
 #include "app/globals.h"
-#include "gameplay_support.h"
+#include "app_support.h"
 #include "pad_support.h"
+#include "screens_harness.h"
 #include "states/EndGameState.h"
 #include "states/GameplayGameState.h"
 #include "states/MainMenuGameState.h"
@@ -39,24 +40,12 @@ bool WhiteIn(int left, int top, int right, int bottom) {
     return false;
 }
 
-std::optional<std::string> FileBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string Written(int score) { return "{\"hiscore\":" + std::to_string(score) + ",\"name\":\"Unnamed\"}"; }
 
+// A click at (x, y), then the mouse out of the way.
 void ClickAt(int x, int y) {
-    TestMouseMove(x, y);
-    TestMouseButton(MOUSE_BUTTON_LEFT, true);
-    TestPollInput();
-    GameplayFrame();
-    TestMouseButton(MOUSE_BUTTON_LEFT, false);
-    TestMouseMove(5, 5);
-    TestPollInput();
+    ScreensClick(x, y, GameplayFrame);
+    ScreensMoveMouse(5, 5);
 }
 
 class GameOverTest : public GameplayTest {
@@ -161,8 +150,8 @@ struct Hands {
     std::function<void()> back;  // from game over to the menu, in one frame
 };
 
-const Hands kKeyboard = {GameplayHoldKey, KEY_ENTER, KEY_RIGHT,
-                         KEY_LEFT,        KEY_SPACE, [] { ClickAt(kBackX, kBackY); }};
+const Hands kKeyboard = {ScreensHoldKey, KEY_ENTER, KEY_RIGHT,
+                         KEY_LEFT,       KEY_SPACE, [] { ClickAt(kBackX, kBackY); }};
 
 Hands PadHands(const VirtualPad &pad) {
     auto hold = [&pad](int button, bool down) { pad.Hold(button, down); };

@@ -18,7 +18,7 @@
 #include "actors/Enemy.h"
 #include "actors/Registry.h"
 #include "app/globals.h"
-#include "gameplay_support.h"
+#include "screens_harness.h"
 #include "states/EndGameState.h"
 #include "states/GameplayGameState.h"
 
@@ -28,8 +28,7 @@ constexpr Color kField = {90, 90, 90, 255};
 constexpr float kScratchLevel = 0.25f;
 constexpr float kVoiceLevel = 0.5f;
 
-bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-bool Black(Color c) { return Same(c, Color{0, 0, 0, 255}); }
+bool Black(Color c) { return SameColor(c, Color{0, 0, 0, 255}); }
 
 // An enemy put where a test wants it; otherwise the game's own Enemy.
 class PlacedEnemy : public Enemy {
@@ -64,7 +63,7 @@ protected:
         BeginDrawing();
         ClearBackground(kField);
         EndDrawing();
-        GameplayRemoveData("sprites/battlefield.png");
+        dataDir.Remove("data/sprites/battlefield.png");
         ASSERT_TRUE(TestSaveFramePNG("data/sprites/battlefield.png"));
     }
 
@@ -181,7 +180,7 @@ TEST_P(HitTest, ScoreSoundsAndRemovals) {
     EXPECT_EQ(GetSoundsPlaying(), c.deathSounds);
     EXPECT_EQ(std::count_if(enemies.begin(), enemies.end(), IsLive), c.enemiesLeft);
     EXPECT_EQ(std::count_if(bullets.begin(), bullets.end(), IsLive), c.bulletsLeft);
-    GameplayDropState();
+    ScreensDropState();
     EXPECT_EQ(globalscore, c.score);
 }
 
@@ -214,7 +213,7 @@ TEST_F(GameplayScreenTest, LossFrameCountsNoHit) {
     EXPECT_EQ(GetSoundsPlaying(), 0);
     EXPECT_TRUE(IsLive(target));
     EXPECT_TRUE(IsLive(shot));
-    GameplayDropState();
+    ScreensDropState();
     EXPECT_EQ(globalscore, 0);
 }
 
@@ -277,8 +276,8 @@ class EndingTest : public GameplayScreenTest, public ::testing::WithParamInterfa
 // One game lost with one hit scored, followed frame by frame to game over.
 TEST_P(EndingTest, TimelineByFrame) {
     const EndingCase &c = GetParam();
-    GameplayWriteData("scratch.wav", GameplayWav(kScratchLevel, c.scratchSeconds));
-    GameplayWriteData("morvok_sounds/speak2.wav", GameplayWav(kVoiceLevel, 0.5));
+    dataDir.Write("data/scratch.wav", GameplayWav(kScratchLevel, c.scratchSeconds));
+    dataDir.Write("data/morvok_sounds/speak2.wav", GameplayWav(kVoiceLevel, 0.5));
     globalscore = -1;
     Start();
     GameplayFrame();

@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> FileBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The game's own log lines, without the layer's "WARNING: ..." lines.
 std::string GameLines(const std::string &out) {
     std::istringstream lines(out);

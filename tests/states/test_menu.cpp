@@ -183,7 +183,7 @@ protected:
     static bool FrameShowsOnly(Color colour) {
         for (int y = 0; y < 600; y += 7) {
             for (int x = 0; x < 800; x += 7) {
-                if (!SameColour(TestFramePixel(x, y), colour)) return false;
+                if (!SameColor(TestFramePixel(x, y), colour)) return false;
             }
         }
         return true;
@@ -275,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuTest, EnterStartsTheGameInTheNextFrameWithoutDrawingTheSecondButton) {
     Enter();
     Frame(Input::kNone);
-    EXPECT_TRUE(SameColour(ButtonFill("Мультиплеер", 300), kIdleFill));
+    EXPECT_TRUE(SameColor(ButtonFill("Мультиплеер", 300), kIdleFill));
     Frame(Input::kEnter);
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(Menu()->startgame);
-    EXPECT_FALSE(SameColour(ButtonFill("Мультиплеер", 300), kIdleFill));
+    EXPECT_FALSE(SameColor(ButtonFill("Мультиплеер", 300), kIdleFill));
     LogMark mark;
     Frame(Input::kNone);
     EXPECT_NE(dynamic_cast<GameplayGameState *>(gs), nullptr) << "no switch to the game";
@@ -312,7 +312,7 @@ TEST_F(MenuTest, PadBottomFaceButtonStartsLikeEnter) {
     press(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(Menu()->startgame);
-    EXPECT_FALSE(SameColour(ButtonFill("Мультиплеер", 300), kIdleFill));
+    EXPECT_FALSE(SameColor(ButtonFill("Мультиплеер", 300), kIdleFill));
     ScreensFrame();
     EXPECT_NE(dynamic_cast<GameplayGameState *>(gs), nullptr) << "no switch to the game";
 }
@@ -321,10 +321,10 @@ TEST_F(MenuTest, AltEnterHidesTheStartButtonForThatFrameOnly) {
     Enter();
     Frame(Input::kAltEnter);
     EXPECT_FALSE(Menu()->startgame);
-    EXPECT_FALSE(SameColour(ButtonFill("МОЧИТЬ НЕМЦЕВ", 240), kIdleFill));
-    EXPECT_TRUE(SameColour(ButtonFill("Мультиплеер", 300), kIdleFill));
+    EXPECT_FALSE(SameColor(ButtonFill("МОЧИТЬ НЕМЦЕВ", 240), kIdleFill));
+    EXPECT_TRUE(SameColor(ButtonFill("Мультиплеер", 300), kIdleFill));
     Frame(Input::kNone);
-    EXPECT_TRUE(SameColour(ButtonFill("МОЧИТЬ НЕМЦЕВ", 240), kIdleFill));
+    EXPECT_TRUE(SameColor(ButtonFill("МОЧИТЬ НЕМЦЕВ", 240), kIdleFill));
     Frame(Input::kClickMultiplayer);  // the second button still works after it
     EXPECT_EQ(Menu()->page, 1);
 }
@@ -345,7 +345,7 @@ TEST_F(MenuTest, OneFrameActionsDrawNothing) {
 bool TextIn(Color colour, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            if (SameColour(TestFramePixel(x, y), colour)) return true;
+            if (SameColor(TestFramePixel(x, y), colour)) return true;
         }
     }
     return false;
@@ -381,8 +381,8 @@ TEST_F(MenuTest, LobbyWithoutTheServiceSaysSoInsteadOfWaiting) {
     Frame(Input::kNone);
     std::vector<std::string> lines = mark.Lines();
     auto service = std::find(lines.begin(), lines.end(), "Initialized Networking.");
-    auto refused =
-        std::find(lines.begin(), lines.end(), "Cannot host a versus game: the network service did not start.");
+    auto refused = std::find(lines.begin(), lines.end(),
+                             "Cannot host a versus game: the network service did not start.");
     EXPECT_NE(service, lines.end());
     EXPECT_LT(service, refused);
     EXPECT_NE(refused, lines.end());

@@ -25,8 +25,8 @@ enum class Picture { kNone, kFirst, kSecond };
 
 // Only the second picture reaches (372, 272); both reach (400, 295).
 Picture PictureOnScreen() {
-    bool centre = SameColour(TestFramePixel(400, 295), kTinted, 2);
-    bool wide = SameColour(TestFramePixel(372, 272), kTinted, 2);
+    bool centre = SameColor(TestFramePixel(400, 295), kTinted, 2);
+    bool wide = SameColor(TestFramePixel(372, 272), kTinted, 2);
     if (!centre) return Picture::kNone;
     return wide ? Picture::kSecond : Picture::kFirst;
 }
@@ -126,10 +126,10 @@ TEST_F(SplashScreenTest, HintLineIsDrawnUnderThePicture) {
     bool grey = false;
     for (int y = 400; y < 440 && !grey; ++y) {
         for (int x = 250; x < 700 && !grey; ++x)
-            grey = SameColour(TestFramePixel(x, y), Color{100, 100, 100, 255}, 3);
+            grey = SameColor(TestFramePixel(x, y), Color{100, 100, 100, 255}, 3);
     }
     EXPECT_TRUE(grey) << "no grey hint text at (250, 400)";
-    EXPECT_TRUE(SameColour(TestFramePixel(10, 10), kBlack));
+    EXPECT_TRUE(SameColor(TestFramePixel(10, 10), kBlack));
 }
 
 TEST_F(SplashScreenTest, HeldKeySkipsOnlyOnce) {

@@ -21,27 +21,13 @@
 #define VEXMORA_BINARY "vexmora"
 #endif
 
-ScratchDir::ScratchDir() {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) != nullptr) previous = cwd;
-    char tmpl[] = "/tmp/vexmora-test-XXXXXX";
-    const char *made = mkdtemp(tmpl);
-    dir = made != nullptr ? made : "/tmp";
-    if (chdir(dir.c_str()) != 0) perror("chdir");
-}
-
-ScratchDir::~ScratchDir() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) perror("chdir");
-    RunCommand("rm -rf '" + dir + "'");
-}
-
 void ScratchDir::LinkData() const {
-    if (symlink(VEXMORA_DATA_DIR, (dir + "/data").c_str()) != 0) perror("symlink");
+    if (symlink(VEXMORA_DATA_DIR, File("data").c_str()) != 0) perror("symlink");
 }
 
-void ScratchDir::MakeEmptyData() const { mkdir((dir + "/data").c_str(), 0755); }
+void ScratchDir::MakeEmptyData() const { mkdir(File("data").c_str(), 0755); }
 
-std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(dir + "/vexmora_log.txt"); }
+std::vector<std::string> ScratchDir::LogLines() const { return ReadLines(File("vexmora_log.txt")); }
 
 std::vector<std::string> ReadLines(const std::string &file) {
     std::vector<std::string> lines;
@@ -54,16 +40,12 @@ std::vector<std::string> ReadLines(const std::string &file) {
     return lines;
 }
 
-std::string ReadFile(const std::string &file) {
+std::optional<std::string> FileBytes(const std::string &file) {
     std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void WriteFile(const std::string &file, const std::string &content) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
+    if (!in.is_open()) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 GameProcess::GameProcess(const std::string &workdir, const std::vector<std::string> &extraEnv,

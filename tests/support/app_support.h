@@ -2,28 +2,27 @@
 // directory, reading the log, and running the real binary with a time limit.
 #pragma once
 
+#include <testkit.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 // A fresh directory under /tmp that becomes the working directory for the
 // object's lifetime (the log and "userdata.kdat" land there).
-class ScratchDir {
+class ScratchDir : public testkit::ScratchDir {
 public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::string &path() const { return dir; }
+    ScratchDir() : testkit::ScratchDir(Enter) {}
     void LinkData() const;                      // data -> the repository's data/ (symlink)
     void MakeEmptyData() const;                 // an empty data/ directory
     std::vector<std::string> LogLines() const;  // lines of vexmora_log.txt, in order
-
-private:
-    std::string dir;
-    std::string previous;
 };
 
 std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
-std::string ReadFile(const std::string &file);  // all its bytes, "" when it cannot be read
-void WriteFile(const std::string &file, const std::string &content);
+using testkit::ReadFile;                                      // all its bytes, "" when it cannot be read
+using testkit::WriteFile;                                     // replaces whatever was there
+std::optional<std::string> FileBytes(
+    const std::string &file);  // all its bytes; nullopt when it cannot be opened
 
 // A child process of the real game binary, started in `workdir`; or of
 // `command` (program and arguments, looked up in PATH), such as the Windows

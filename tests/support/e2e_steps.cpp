@@ -22,6 +22,13 @@ std::string LogProblem(const std::vector<std::string> &log, const std::vector<Lo
     return "";
 }
 
+bool SeeIdleMenu(const ShotFeed &feed, const XPlayer &player, const Shot &menuPicture, double seconds,
+                 const std::string &name) {
+    player.MoveMouse(10, 590);
+    return SeeShot(
+        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, seconds, name);
+}
+
 void LoseAGameThenQuit(const PlayerRun &run, const Shot &battlefield, GameProcess &game, int *status) {
     run.player.Tap("Return");
     ASSERT_TRUE(SeeShot(

@@ -23,6 +23,22 @@ struct LogLine {
     bool prefix = false;
 };
 
+// A run's log up to its first main menu, in the pieces the playthroughs
+// expect (the echo service answering 203.0.113.7), and its last line.
+inline const LogLine kNewLog{"=========== New Log =============="};
+inline const LogLine kEndLog{"=========== End of Log =============="};
+inline const std::vector<LogLine> kOpening = {kNewLog, {"Vexmora build: ", true}, {"Loading Vexmora!"}};
+inline const std::vector<LogLine> kDataCheck = {
+    {"Initialized StartGameState!"}, {"===== Game Init stage 2! ====="}, {"===== Checking game data ====="}};
+inline const std::vector<LogLine> kBootToMenu = {
+    {"Data is fine."},           {"Initialized Fonts!"},
+    {"Initialized Networking."}, {"http via cURL"},
+    {"LIBCURL VERSION: ", true}, {"External IP: 203.0.113.7"},
+    {"Initialized networking!"}, {"Using Default Network TickRate of 10"},
+    {"GIT VERSION: ", true},     {"Initialized AlsoStartGameState!"},
+    {"Entering Main Menu!"},
+};
+
 std::vector<LogLine> Join(std::initializer_list<std::vector<LogLine>> parts);
 // "" when the log is exactly the expected lines, else the first difference.
 std::string LogProblem(const std::vector<std::string> &log, const std::vector<LogLine> &expected);
@@ -35,6 +51,11 @@ struct PlayerRun {
     const Budget &budget;
     std::string names;
 };
+
+// The mouse moved out of the way, then the main menu with both buttons idle
+// seen within `seconds`; the shot is kept as `name`.
+bool SeeIdleMenu(const ShotFeed &feed, const XPlayer &player, const Shot &menuPicture, double seconds,
+                 const std::string &name);
 
 // From the main menu with the mouse out of the way: Enter starts a game,
 // standing still loses it (the closing circle, then the game-over screen,

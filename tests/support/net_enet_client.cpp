@@ -58,8 +58,8 @@ bool NetEnetClient::WaitFor(int eventType, int timeoutMs) {
 
 bool NetEnetClient::Send(const unsigned char *data, size_t bytes, int times, bool reliable) {
     if (peer == nullptr) return false;
-    const enet_uint32 flags =
-        ENET_PACKET_FLAG_NO_ALLOCATE | (reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+    const enet_uint32 flags = ENET_PACKET_FLAG_NO_ALLOCATE |
+                              (reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
     ENetPacket *packet = enet_packet_create(data, bytes, flags);
     if (packet == nullptr) return false;
     // ENet frees a packet once the last queued copy has gone out; our own
@@ -124,7 +124,8 @@ int NetSendJunkDatagrams(unsigned short port, int count, size_t bytes) {
     int sent = 0;
     for (int i = 0; i < count; ++i) {
         for (size_t b = 0; b < junk.size(); ++b) junk[b] = static_cast<unsigned char>(i * 31 + b * 7);
-        if (sendto(fd, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr *>(&address), sizeof address) > 0) {
+        if (sendto(fd, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr *>(&address), sizeof address) >
+            0) {
             ++sent;
         }
     }
@@ -132,7 +133,8 @@ int NetSendJunkDatagrams(unsigned short port, int count, size_t bytes) {
     return sent;
 }
 
-NetFlood::NetFlood(NetFloodPlan plan) : plan(plan), payload(std::max(plan.hugeBytes, plan.smallBytes), 0x5a) {}
+NetFlood::NetFlood(NetFloodPlan plan)
+    : plan(plan), payload(std::max(plan.hugeBytes, plan.smallBytes), 0x5a) {}
 
 void NetFlood::Run(unsigned short port) {
     junkSent = NetSendJunkDatagrams(port, plan.junkDatagrams, plan.junkBytes);
@@ -142,6 +144,28 @@ void NetFlood::Run(unsigned short port) {
     client.Send(payload.data(), plan.hugeBytes, plan.hugePackets, false);
     client.Send(payload.data(), plan.smallBytes, plan.smallPackets, true);
     client.Pump(500);  // let what was queued go out before the client drops the connection
+}
+
+NetFloodFrames NetFloodWhileFraming(NetFlood &flood, unsigned short port,
+                                    const std::function<void()> &frame) {
+    using Clock = std::chrono::steady_clock;
+    NetFloodFrames kept{};
+    const Clock::time_point start = Clock::now();
+    std::atomic<bool> finished{false};
+    std::thread flooder([&] {
+        flood.Run(port);
+        finished = true;
+    });
+    while (!finished) {
+        const Clock::time_point calling = Clock::now();
+        frame();
+        kept.longestCall = std::max(kept.longestCall, Clock::now() - calling);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        ++kept.frames;
+    }
+    flooder.join();
+    kept.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return kept;
 }
 
 NetUdpPortHolder::NetUdpPortHolder(unsigned short port) {

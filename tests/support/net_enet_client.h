@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,15 @@ private:
     int junkSent = 0;
     bool joined = false;
 };
+
+// The flood sent from a thread of its own while this thread keeps the
+// lobby's frames: `frame()`, then a 1/60 s sleep, until everything is sent.
+struct NetFloodFrames {
+    int frames = 0;                                   // frames kept during the flood
+    std::chrono::steady_clock::duration longestCall;  // the slowest frame() call
+    double seconds = 0;                               // the flood's length
+};
+NetFloodFrames NetFloodWhileFraming(NetFlood &flood, unsigned short port, const std::function<void()> &frame);
 
 class NetUdpPortHolder {
 public:

@@ -11,11 +11,11 @@
 class NetHttpServer {
 public:
     enum class Mode {
-        Body,              // 200 with `body`
-        Redirect,          // `redirects` hops of 302 (via "/hop/<n>") to "/final", which answers 200 with `body`
-        RedirectTo,        // 302 from any path to the location `body`
-        NotFound,          // 404 with `body`
-        Empty,             // 200 with no body
+        Body,        // 200 with `body`
+        Redirect,    // `redirects` hops of 302 (via "/hop/<n>") to "/final", which answers 200 with `body`
+        RedirectTo,  // 302 from any path to the location `body`
+        NotFound,    // 404 with `body`
+        Empty,       // 200 with no body
         PartialThenClose,  // 200 announcing more bytes than `body`, sends `body`, then closes
         Silent,            // accepts the connection and never says anything
     };

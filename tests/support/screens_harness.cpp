@@ -1,15 +1,17 @@
-// screens_harness.cpp -- scratch directory, log reading and frame driving for screen tests.
+// screens_harness.cpp -- scratch directory, log reading, frame driving, the
+// offline mixer and shared assets for the in-process screen tests.
 #include "screens_harness.h"
 
 #include <raylib_testhooks.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "actors/Registry.h"
 #include "app/globals.h"
+#include "boot_teardown.h"
 #include "states/GameState.h"
 
 #ifndef VEXMORA_DATA_DIR
@@ -22,33 +24,42 @@ namespace {
 
 // Built before every unprioritised static object of the program, the game's
 // log among them: it opens "vexmora_log.txt" in whatever the cwd is then.
+// Removed after the log has closed (reverse order of construction).
 struct ScratchHome {
-    std::string dir;
-    ScratchHome() {
-        char tmpl[] = "/tmp/vexmora-screens-XXXXXX";
-        const char *made = mkdtemp(tmpl);
-        dir = made != nullptr ? made : fs::temp_directory_path().string();
-        if (chdir(dir.c_str()) != 0) dir = fs::current_path().string();
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    // Runs after the log has closed (reverse order of construction).
-    ~ScratchHome() {
-        std::error_code ignored;
-        if (dir.rfind("/tmp/vexmora-screens-", 0) == 0) fs::remove_all(dir, ignored);
-    }
+    ScratchHome() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    testkit::ScratchDir dir{testkit::ScratchDir::Enter};
 };
 
 __attribute__((init_priority(101))) ScratchHome scratchHome;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+float lastMixLevel = 0.0f;
+
+Texture2D SolidTexture(int width, int height, Color colour) {
+    Image image = GenImageColor(width, height, colour);
+    Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
+}
+
+void InstallSharedAssets(const DataDir &data) {
+    enemy = SolidTexture(kEnemyWidth, kEnemyHeight, kEnemyColour);
+    enemy2 = SolidTexture(kEnemyWidth, kEnemyHeight, kEnemy2Colour);
+    bullet = SolidTexture(kBulletWidth, kBulletHeight, kBulletColour);
+    DefaultFont = LoadFont("data/fonts/defaultfont.fnt");
+    // Death sounds are real, so a test can count them on the voice pool; the
+    // voice lines and the curse stay silent unless a test loads them.
+    data.Write("data/test_death.wav", GameplayWav(0.1f, 0.5));
+    death1 = LoadSound("data/test_death.wav");
+    death2 = LoadSound("data/test_death.wav");
+}
 
 }  // namespace
 
-std::string ScreensScratchDir() { return scratchHome.dir; }
+std::string ScreensScratchDir() { return scratchHome.dir.path(); }
 
 std::vector<std::string> ScreensLog() {
     std::vector<std::string> lines;
-    std::ifstream in(scratchHome.dir + "/vexmora_log.txt");
+    std::ifstream in(scratchHome.dir.File("vexmora_log.txt"));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
@@ -70,40 +81,37 @@ int LogMark::Count(const std::string &line) const {
 }
 
 DataDir::DataDir() {
-    static int serial = 0;
-    root = scratchHome.dir + "/work" + std::to_string(++serial);
-    fs::create_directories(root);
     const fs::path source = fs::absolute(VEXMORA_DATA_DIR);
-    fs::create_directories(root + "/data");
+    fs::create_directories(dir.File("data"));
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(source)) {
-        const fs::path target = fs::path(root) / "data" / fs::relative(entry.path(), source);
+        const fs::path target = fs::path(dir.File("data")) / fs::relative(entry.path(), source);
         if (entry.is_directory()) {
             fs::create_directories(target);
         } else {
             fs::create_symlink(entry.path(), target);
         }
     }
-    fs::current_path(root);
 }
 
-DataDir::~DataDir() {
-    std::error_code ignored;
-    fs::current_path(scratchHome.dir, ignored);
-    fs::remove_all(root, ignored);
-}
-
-void DataDir::Remove(const std::string &relative) const { fs::remove(root + "/" + relative); }
+void DataDir::Remove(const std::string &relative) const { fs::remove(dir.File(relative)); }
 
 void DataDir::Replace(const std::string &relative, const std::string &source) const {
-    fs::remove(root + "/" + relative);
-    fs::copy_file(source, root + "/" + relative);
+    fs::remove(dir.File(relative));
+    fs::copy_file(source, dir.File(relative));
 }
 
-void ScreensOpenWindow() {
+void DataDir::Write(const std::string &relative, const std::string &bytes) const {
+    const fs::path path = dir.File(relative);
+    fs::remove(path);  // a symlink into the repository: never write through it
+    fs::create_directories(path.parent_path());
+    testkit::WriteFile(path.string(), bytes);
+}
+
+void ScreensOpenWindow(double startTime) {
     if (!IsWindowReady()) InitWindow(800, 600, "Vexmora!");
     if (!IsAudioDeviceReady()) InitAudioDevice();
-    TestUseManualClock(kFrameSeconds);
-    TestSetTime(0.0);
+    TestUseManualClock(kGameplayFrame);
+    TestSetTime(startTime);
     TestCaptureFrames(true);
     TestReleaseAllInput();
     TestPollInput();
@@ -123,19 +131,26 @@ void ScreensFrames(int count) {
     for (int i = 0; i < count; ++i) ScreensFrame();
 }
 
-void ScreensTapKey(int key) {
-    TestKeyDown(key);
-    TestPollInput();
-    ScreensFrame();
-    TestKeyUp(key);
+void ScreensHoldKey(int key, bool down) {
+    if (down) {
+        TestKeyDown(key);
+    } else {
+        TestKeyUp(key);
+    }
     TestPollInput();
 }
 
-void ScreensClick(int x, int y) {
+void ScreensTapKey(int key) {
+    ScreensHoldKey(key, true);
+    ScreensFrame();
+    ScreensHoldKey(key, false);
+}
+
+void ScreensClick(int x, int y, void (*frame)()) {
     TestMouseMove(x, y);
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     TestPollInput();
-    ScreensFrame();
+    frame();
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
     TestPollInput();
 }
@@ -152,12 +167,38 @@ void ScreensDropState() {
     gs = nullptr;
 }
 
-bool SameColour(Color a, Color b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+void GameplayFrame() {
+    ScreensFrame();
+    const int frames = (int)std::lround(TestAudioSampleRate() * kGameplayFrame);
+    std::vector<float> mix(2 * frames);
+    TestAudioMix(mix.data(), frames);
+    lastMixLevel = 0.0f;
+    for (float s : mix) lastMixLevel = std::fmax(lastMixLevel, std::fabs(s));
 }
 
-std::string ColourText(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
+float GameplayLastMixLevel() { return lastMixLevel; }
+
+std::string GameplayWav(float level, double seconds) {
+    const int rate = 44100;
+    return testkit::WavBytes((int)(rate * seconds), rate, 1, [level](int) { return level; });
+}
+
+void GameplayTest::SetUp() {
+    ScreensOpenWindow(100.0);
+    TestAudioOffline(true);
+    InstallSharedAssets(dataDir);
+    freezeframe = false;
+    globalscore = 0;
+    topscore = 0;
+    gameplaytimestamp = GetTime();
+    SetRandomSeed(12345);
+}
+
+void GameplayTest::TearDown() {
+    ScreensDropState();
+    ClearActors();
+    freezeframe = false;
+    TestReleaseAllInput();
+    TestPollInput();
+    ReleaseSharedAssets();
 }

@@ -87,29 +87,17 @@ TEST_F(WinePlaythrough, AWholeRunAsAPlayer) {
     ASSERT_TRUE(SeeShot(feed, CheckSplash, budget.Left(30), "wine-03-credits"));
     const PlayerRun run{feed, player, dir, budget, "wine-05-"};
     ASSERT_TRUE(SkipCredits(player, dir.path(), budget.Left(15)));
-    player.MoveMouse(10, 590);
-    ASSERT_TRUE(SeeShot(
-        feed, [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }, budget.Left(20), "wine-04-menu"));
+    ASSERT_TRUE(SeeIdleMenu(feed, player, menuPicture, budget.Left(20), "wine-04-menu"));
 
     int status = -1;
     ASSERT_NO_FATAL_FAILURE(LoseAGameThenQuit(run, fieldPicture, game, &status));
     EXPECT_EQ(status, 0);
     std::printf("[ figures  ] playthrough: %ld frames presented, %.1f s\n", feed.Latest(), budget.Used());
 
-    const LogLine kEndLog{"=========== End of Log =============="};
     const std::vector<LogLine> expected = Join({
-        {{"=========== New Log =============="}, {"Vexmora build: ", true}, {"Loading Vexmora!"}},
-        {{"Initialized StartGameState!"},
-         {"===== Game Init stage 2! ====="},
-         {"===== Checking game data ====="},
-         {"Data is fine."},
-         {"Initialized Fonts!"}},
-        {{"Initialized Networking."},
-         {"http via cURL"},
-         {"LIBCURL VERSION: ", true},
-         {"External IP: 203.0.113.7"}},
-        {{"Initialized networking!"}, {"Using Default Network TickRate of 10"}, {"GIT VERSION: ", true}},
-        {{"Initialized AlsoStartGameState!"}, {"Entering Main Menu!"}},
+        kOpening,
+        kDataCheck,
+        kBootToMenu,
         {{"Entering Main Menu!"}, kEndLog, {"Destroyed Networking."}},
     });
     EXPECT_EQ(LogProblem(dir.LogLines(), expected), "");
