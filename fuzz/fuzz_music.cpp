@@ -17,7 +17,7 @@ constexpr int kChunkFrames = 4096;
 constexpr int kMaxFrames = 44100;
 
 void ReadSome(rlsdl::MusicDecoder &decoder) {
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * rlsdl::kMixChannels);
+    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * RLSDL_AUDIO_CHANNELS);
     for (int total = 0; total < kMaxFrames;) {
         const int got = decoder.Read(chunk.data(), kChunkFrames);
         if (got < 0 || got > kChunkFrames) std::abort();
