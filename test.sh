@@ -34,12 +34,9 @@ esac
 
 source scripts/deps.sh
 
-if [ "$QUICK" = 1 ]; then
-  ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}"
-else
-  ensure_packages "${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}" \
-    "${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}"
-fi
+packages=("${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}")
+[ "$QUICK" = 1 ] || packages+=("${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}")
+ensure_packages "${packages[@]}"
 
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
