@@ -16,7 +16,7 @@ build=${1:-build/release}/bench
 export SDL_AUDIODRIVER=dummy
 
 screen() {  # screen <command...>: on a fresh 1920 x 1080 X server
-  xvfb-run -a -s '-screen 0 1920x1080x24 -nolisten tcp' "$@"
+  xvfb-run -a -s '-screen 0 1920x1080x24 -nolisten tcp -noreset' "$@"
 }
 
 both() {  # both <program> <filter> [more args]: the benchmark on each renderer

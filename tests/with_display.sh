@@ -8,10 +8,16 @@
 # hit another test's window. So each test program gets its own Xvfb. Xvfb
 # picks a free display number itself and reports it (-displayfd), which is
 # race-free where guessing a number is not.
+#
+# -noreset: an X server that loses its last client resets itself, and a client
+# connecting during the reset is turned away. SDL opens the display, closes it
+# and opens it again at start-up, so on a busy machine a game that is the
+# server's only client could miss the server and fall back to a headless video
+# driver: it ran on, but no window ever appeared.
 set -u
 
 numberfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberfile" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 1 200); do  # up to 10 s
   [ -s "$numberfile" ] && break
