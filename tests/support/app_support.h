@@ -21,8 +21,8 @@ public:
 std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
 using testkit::ReadFile;                                      // all its bytes, "" when it cannot be read
 using testkit::WriteFile;                                     // replaces whatever was there
-std::optional<std::string> FileBytes(
-    const std::string &file);  // all its bytes; nullopt when it cannot be opened
+// All of a file's bytes; nullopt when it cannot be opened.
+std::optional<std::string> FileBytes(const std::string &file);
 
 // A child process of the real game binary, started in `workdir`; or of
 // `command` (program and arguments, looked up in PATH), such as the Windows
