@@ -3,7 +3,7 @@
 //
 // With the variable set, the first presented frame and every 15th after it
 // is saved as <dir>/frame_NNNNNN.png, N counting presented frames from 0.
-// Encoding a PNG costs more than a whole frame (stb's encoder, 800 x 600 pixels), so
+// Encoding a whole window as PNG (stb's encoder) costs more than a frame, so
 // a writer thread does it and the frame pays only for the read-back and a
 // copy. Each file is written under a temporary name and renamed, so a test
 // polling the directory never reads half a picture. At most a few pictures
