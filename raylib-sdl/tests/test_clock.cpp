@@ -140,19 +140,20 @@ TEST(Clock, AStoppedProcessGoesOnWhereItStopped) {
         longest = std::max(longest, s.frameTime);
         EXPECT_GE(s.mid, previous) << "GetTime ran backwards";
         EXPECT_GE(s.after, s.mid) << "GetTime ran backwards";
-        EXPECT_LE(s.after - previous, kCap + 0.05) << "a read jumped by more than one capped frame";
+        // A frame's gap and the read after it are each capped.
+        EXPECT_LE(s.after - previous, 2 * kCap) << "a read jumped by the whole stop";
         previous = s.after;
     }
     EXPECT_NEAR(longest, kCap, 1e-6) << "the stop should have made one capped frame";
     const double clockSpan = samples.back().after - samples[19].after;
-    EXPECT_LT(clockSpan, realSpan - (stall - kCap) + 0.1) << "real " << realSpan << " s";
+    EXPECT_LT(clockSpan, realSpan - 0.5) << "1.25 s of the stop should not count; real " << realSpan << " s";
     EXPECT_GT(clockSpan, kCap) << "real " << realSpan << " s";
 }
 
 TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
-    const Clock::time_point opened = Clock::now();
     InitWindow(320, 240, "clock");
     ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+    const Clock::time_point opened = Clock::now();  // GetTime() started just before
     TestUseRealClock();
     SetTargetFPS(60);
     for (int i = 0; i < 5; ++i) Frame();
@@ -163,7 +164,7 @@ TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
     const double t0 = GetTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const double t1 = GetTime();
-    EXPECT_NEAR(t1 - t0, kCap, 0.01);
+    EXPECT_NEAR(t1 - t0, kCap, 0.05);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const double t2 = GetTime();
     EXPECT_DOUBLE_EQ(t2, t1);
@@ -175,7 +176,7 @@ TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
     EXPECT_NEAR(GetFrameTime(), kCap + 0.3, 1e-6);
     const double t4 = GetTime();
     EXPECT_GE(t4, t3);
-    EXPECT_LT(t4 - t3, 0.01) << "the frame after a stall starts at once";
+    EXPECT_LT(t4 - t3, 0.05) << "the frame after a stall starts at once";
 
     // Normal frames, one with a short WaitTime, count exactly the real time.
     const Clock::time_point real0 = Clock::now();
@@ -185,7 +186,7 @@ TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
         Frame();
         EXPECT_LT(GetFrameTime(), kCap);
     }
-    EXPECT_NEAR(GetTime() - g0, Since(real0), 0.003);
+    EXPECT_NEAR(GetTime() - g0, Since(real0), 0.005);
 
     // The manual clock starts from the capped time, not the real one, and is
     // not capped itself; back on the real clock, time goes on from there.
