@@ -129,7 +129,7 @@ def check_music(tracks):
                   % (name, length, seam, typical, os.path.getsize(os.path.join(DATA, name)) // 1024))
 
 
-def check_module(name):
+def check_module(module):
     lib = ctypes.CDLL(ctypes.util.find_library("xmp") or "libxmp.so.4")
     lib.xmp_create_context.restype = ctypes.c_void_p
     lib.xmp_load_module.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
@@ -138,9 +138,9 @@ def check_module(name):
     for name in ("xmp_end_player", "xmp_release_module", "xmp_free_context"):
         getattr(lib, name).argtypes = [ctypes.c_void_p]
     ctx = lib.xmp_create_context()
-    path = os.path.join(DATA, name).encode()
+    path = os.path.join(DATA, module).encode()
     if lib.xmp_load_module(ctx, path) != 0:
-        fail("libxmp cannot load " + name)
+        fail("libxmp cannot load " + module)
     rate, chunk = 44100, 4096
     lib.xmp_start_player(ctx, rate, 0)
     buffer = (ctypes.c_int16 * (chunk * 2))()
@@ -155,8 +155,8 @@ def check_module(name):
     rms = 20 * np.log10(np.sqrt(np.mean(audio ** 2)) + 1e-12)
     peak = np.max(np.abs(audio))
     if length < 30 or rms < -40 or peak >= 1.0:
-        fail("%s: %.1f s, rms %.1f dBFS, peak %.3f" % (name, length, rms, peak))
-    print("%-32s %5.1f s  rms %.1f dBFS  peak %.2f  (libxmp, once through)" % (name, length, rms, peak))
+        fail("%s: %.1f s, rms %.1f dBFS, peak %.3f" % (module, length, rms, peak))
+    print("%-32s %5.1f s  rms %.1f dBFS  peak %.2f  (libxmp, once through)" % (module, length, rms, peak))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <raylib_testhooks.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -83,10 +84,11 @@ TEST(Manifest, LicencesAreTextThatNamesTheirFont) {
     for (const char *licence : licences) {
         SCOPED_TRACE(licence);
         std::ifstream in(Data(licence));
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_GT(text.size(), 200u);
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
         const bool dejavu = std::string(licence).find("DejaVu") != std::string::npos;
-        EXPECT_NE(text.find(dejavu ? "DejaVu" : "OCR"), std::string::npos);
+        EXPECT_NE(text.find(dejavu ? "dejavu" : "ocr-a"), std::string::npos);
     }
 }
 
@@ -117,8 +119,12 @@ TEST(Sprites, EachLoadsAsATextureOfItsSize) {
         EXPECT_GT(texture.height, 0);
         for (const PictureSize &size : kLaidOut) {
             if (std::string(size.file) != file) continue;
-            if (size.width != 0) EXPECT_EQ(texture.width, size.width);
-            if (size.height != 0) EXPECT_EQ(texture.height, size.height);
+            if (size.width != 0) {
+                EXPECT_EQ(texture.width, size.width);
+            }
+            if (size.height != 0) {
+                EXPECT_EQ(texture.height, size.height);
+            }
         }
         UnloadTexture(texture);
     }
