@@ -37,9 +37,9 @@ def fail(message):
     sys.exit(1)
 
 
-def read_manifest(header=HEADER):
+def read_manifest():
     """The manifest as {path under data/: kind}, and the boot screen's required paths, in order."""
-    with open(header, encoding="utf-8") as src:
+    with open(HEADER, encoding="utf-8") as src:
         text = src.read()
     names = dict(re.findall(r'inline constexpr const char \*(k\w+)\s*=\s*"([^"]*)";', text))
 
