@@ -9,11 +9,12 @@
 
 #include <raylib.h>
 
-void LoadSharedAssets();     // both fonts (then logs "Initialized Fonts!"), enemy and bullet sprites, enemy
-                             // sounds at their volumes; the bullet halved. A file that fails stays empty
-void ReleaseSharedAssets();  // stop the voice pool, unload every shared asset and clear its handle (tests
-                             // only)
+// Loading and releasing (the globals of app/globals.h)
+void LoadSharedAssets();     // both fonts, then logs "Initialized Fonts!"; the sprites (bullet halved); the
+                             // sounds at their volumes. A file that fails to load leaves its handle empty
+void ReleaseSharedAssets();  // tests only: stop the voice pool, unload everything above, clear the handles
 
-Texture2D HalveTexture(Texture2D texture);  // a copy at half the size (integer halves); the original is
-                                            // released. An empty texture stays empty
+// Shared by the loaders
+Texture2D HalveTexture(Texture2D texture);  // a copy at half the size (integer halves); releases the
+                                            // original. An empty texture stays empty
 void PlayIfLoaded(Sound sound);             // PlaySoundMulti, unless the sound failed to load
