@@ -38,6 +38,11 @@ packages=("${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}")
 [ "$QUICK" = 1 ] || packages+=("${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}")
 ensure_packages "${packages[@]}"
 
+# First and cheap: data/ against the manifest in src/resources/AssetPaths.h,
+# so a file renamed in one and not the other stops the run here.
+echo "=== data: every file of data/ in the manifest, and only those"
+python3 tools/check_assets.py --manifest
+
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
 export SDL_AUDIODRIVER=dummy

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "app/globals.h"
-#include "boot_teardown.h"
 #include "measure.h"
 #include "net/Networking.h"
+#include "resources/SharedAssets.h"
 #include "screens_echo_server.h"
 #include "states/MainMenuGameState.h"
 #include "states/StartGameState.h"

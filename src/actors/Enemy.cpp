@@ -8,17 +8,13 @@
 
 #include "app/globals.h"
 #include "app/window.h"
+#include "resources/SharedAssets.h"
 
 namespace {
 
 constexpr float kSpawnY = -100.0f;
 constexpr int kFlipFrames = 30;
 constexpr double kMaxStep = 13.0;  // pixels per frame
-
-// A shared sound that failed to load is never handed to the mixer.
-void PlayShared(Sound sound) {
-    if (sound.stream.buffer != nullptr) PlaySoundMulti(sound);
-}
 
 }  // namespace
 
@@ -54,7 +50,7 @@ void Enemy::Animate() {
         return;
     }
     alternate = true;
-    if (GetRandomValue(0, 100) > 84) PlayShared(GetRandomValue(0, 1) == 1 ? speak1 : speak2);
+    if (GetRandomValue(0, 100) > 84) PlayIfLoaded(GetRandomValue(0, 1) == 1 ? speak1 : speak2);
 }
 
 void Enemy::Fall() {
@@ -62,6 +58,6 @@ void Enemy::Fall() {
 }
 
 void Enemy::Die() {
-    PlayShared(GetRandomValue(0, 1) == 1 ? death2 : death1);
-    if (GetRandomValue(0, 100) > 89) PlayShared(sc);
+    PlayIfLoaded(GetRandomValue(0, 1) == 1 ? death2 : death1);
+    if (GetRandomValue(0, 100) > 89) PlayIfLoaded(sc);
 }

@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "app/window.h"
 #include "resources/AssetPaths.h"
+#include "resources/SharedAssets.h"
 
 namespace {
 
@@ -19,25 +20,13 @@ constexpr float kPlayerSpeed = 450.0f;  // pixels per second
 constexpr int kCooldownFrames = 20;
 constexpr float kMuzzleOffset = 50.0f;  // bullets start this far above the centre
 
-// Replaces `texture` with a copy at half its size (integer halves).
-Texture2D Halved(Texture2D texture) {
-    Image image = LoadImageFromTexture(texture);
-    ImageResize(&image, image.width / 2, image.height / 2);
-    Texture2D half = LoadTextureFromImage(image);
-    UnloadImage(image);
-    UnloadTexture(texture);
-    return half;
-}
-
 }  // namespace
 
 Player::Player() {
     name = "Player";
     shotsound = LoadSound(AssetPaths::kShotSound);
-    texture = LoadTexture(AssetPaths::kPlayerSprite);
-    grintexture = LoadTexture(AssetPaths::kPlayerGrinSprite);
-    texture = Halved(texture);
-    grintexture = Halved(grintexture);
+    texture = HalveTexture(LoadTexture(AssetPaths::kPlayerSprite));  // drawn at half the sprite's size
+    grintexture = HalveTexture(LoadTexture(AssetPaths::kPlayerGrinSprite));
     float w = (float)texture.width;
     float h = (float)texture.height;
     origin = {w * 0.5f, h * 0.5f};

@@ -24,13 +24,6 @@ constexpr int kExitNoDataDirectory = 1;
 constexpr int kExitNoWindow = 2;
 constexpr int kExitDataIncomplete = 3;
 
-// Stop the network thread before returning, so that it is gone before the
-// exit handlers tear the network service down. The thread polls `quitting`
-// at least every few milliseconds, so the join is short.
-void StopNetworkThread() {
-    if (netthrd != nullptr && netthrd->joinable()) netthrd->join();
-}
-
 }  // namespace
 
 // Only these two keys count: Right Alt and the keypad's Enter do not.
@@ -78,8 +71,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     while (!WindowShouldClose() && IsWindowReady()) RunShellFrame();
 
+    // The network thread goes before returning, so that it is gone before
+    // the exit handlers tear the network service down.
     networking = false;
-    quitting = true;
     StopNetworkThread();
     logger.Log("=========== End of Log ==============");
     if (!windowOpened) return kExitNoWindow;

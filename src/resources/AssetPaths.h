@@ -1,8 +1,11 @@
-// AssetPaths.h -- every file under data/ that the game reads, named once.
+// AssetPaths.h -- every file under data/, named once, with its kind.
 //
 // Paths are relative to the working directory. The boot screen checks
 // kBootRequired before it loads anything, and every loader (boot screen,
 // splash, menu, gameplay, game over, player) takes its names from here.
+// kDataFiles lists the whole folder: the asset tests walk it, and
+// tools/check_assets.py reads it from this file, so a file added to data/,
+// renamed or removed must be changed here too or the checks fail.
 #pragma once
 
 namespace AssetPaths {
@@ -12,6 +15,10 @@ inline constexpr const char *kDataDirectory = "data";  // without it the game do
 // Fonts, loaded once at boot
 inline constexpr const char *kOcraFont = "data/fonts/ocratamvorrus_lat.otf";
 inline constexpr const char *kDefaultFont = "data/fonts/defaultfont.fnt";  // reads defaultfont.png beside it
+inline constexpr const char *kDefaultFontPage = "data/fonts/defaultfont.png";  // its glyphs
+// Not read by the game: the fonts' licences, which travel with them
+inline constexpr const char *kDejaVuLicence = "data/fonts/LICENSE-DejaVu.txt";
+inline constexpr const char *kOcraLicence = "data/fonts/LICENSE-OCR-A.txt";
 
 // Sprites
 inline constexpr const char *kBulletSprite = "data/sprites/bullet.png";
@@ -47,5 +54,46 @@ inline constexpr const char *kEndMusic = "data/dailyagony.xm";
 inline constexpr const char *kBootRequired[] = {
     kOcraFont, kDefaultFont, kChimeSound, kMenuBackground, kMenuEnter, kMenuLogo, kMenuMusic,
 };
+
+enum class AssetKind { kFont, kPicture, kSound, kMusic, kLicence };
+
+struct DataFile {
+    const char *path;
+    AssetKind kind;
+};
+
+// Every file under data/, one line each in the shape {kName, AssetKind::kKind}:
+// tools/check_assets.py reads the rows (and the names above) from this file.
+// clang-format off
+inline constexpr DataFile kDataFiles[] = {
+    {kOcraFont, AssetKind::kFont},
+    {kDefaultFont, AssetKind::kFont},
+    {kDefaultFontPage, AssetKind::kPicture},
+    {kDejaVuLicence, AssetKind::kLicence},
+    {kOcraLicence, AssetKind::kLicence},
+    {kBulletSprite, AssetKind::kPicture},
+    {kEnemySprite, AssetKind::kPicture},
+    {kEnemySprite2, AssetKind::kPicture},
+    {kPlayerSprite, AssetKind::kPicture},
+    {kPlayerGrinSprite, AssetKind::kPicture},
+    {kBattlefield, AssetKind::kPicture},
+    {kMenuBackground, AssetKind::kPicture},
+    {kMenuEnter, AssetKind::kPicture},
+    {kMenuLogo, AssetKind::kPicture},
+    {kCreditsPicture, AssetKind::kPicture},
+    {kCreditsPicture2, AssetKind::kPicture},
+    {kChimeSound, AssetKind::kSound},
+    {kShotSound, AssetKind::kSound},
+    {kScratchSound, AssetKind::kSound},
+    {kDeathSound1, AssetKind::kSound},
+    {kDeathSound2, AssetKind::kSound},
+    {kSpeakSound1, AssetKind::kSound},
+    {kSpeakSound2, AssetKind::kSound},
+    {kCurseSound, AssetKind::kSound},
+    {kMenuMusic, AssetKind::kMusic},
+    {kGameMusic, AssetKind::kMusic},
+    {kEndMusic, AssetKind::kMusic},
+};
+// clang-format on
 
 }  // namespace AssetPaths

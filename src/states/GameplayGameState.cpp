@@ -8,8 +8,9 @@
 // circle on the crossing point, a scratch and then a voice line play, and
 // after about five seconds the game-over screen takes over.
 //
-// The ending counts its own clock T in steps of 4 per frame; the thresholds
-// below are in those units (T = 1000 is frame 250 of the sequence).
+// The ending counts its own clock T in steps of 4 per frame, from T = 0 in
+// the frame the game is lost; the table below is in those units (T = 1000 is
+// frame 250 of the sequence).
 #include "states/GameplayGameState.h"
 
 #include "actors/Enemy.h"
@@ -18,20 +19,45 @@
 #include "app/globals.h"
 #include "app/window.h"
 #include "resources/AssetPaths.h"
+#include "resources/SharedAssets.h"
 #include "states/EndGameState.h"
 
 namespace {
 
 constexpr int kSpawnEvery = 30;               // frames between enemies (the timer must pass 29)
 constexpr float kBottomLine = kScreenHeight;  // an enemy centre at or below this loses the game
-constexpr int kEndStep = 4;                   // T grows by this per ending frame
-constexpr int kEndSetUp = 4;
-constexpr int kEndClearField = 1000;
-constexpr int kEndLast = 1200;        // the sequence ends in the first frame past this
-constexpr int kVoiceStarted = -1000;  // radius marker: the voice line has been started
 constexpr float kTextSize = 25.0f;
 
-bool Loaded(Sound sound) { return sound.stream.buffer != nullptr; }
+// The ending sequence, T by T:
+//   T 4           set up: the overlay, music off, the scratch, the field frozen
+//   T 4 .. 296    the disc closes 7 px a frame: radius 800 -> 282
+//   T 300 .. 600  it holds
+//   T 604 .. 848  it closes 8 px a frame, shut (radius below 0) from T 744
+//   once shut     the voice line starts as soon as the scratch has ended
+//   T 1000        the field is cleared and the score published
+//   T 1204        the first T past 1200: game over takes over
+constexpr int kEndStep = 4;  // T grows by this per ending frame
+constexpr int kEndSetUp = 4;
+constexpr int kEndClearField = 1000;
+constexpr int kEndLast = 1200;
+
+struct IrisPhase {
+    int first, last;  // T of its first and last frame
+    int step;         // pixels the disc's radius shrinks per frame
+};
+
+constexpr IrisPhase kIrisPhases[] = {
+    {4, 296, 7},
+    {604, 848, 8},
+};
+
+// The phase the disc is closing in at T, or null while it holds.
+const IrisPhase *ClosingPhaseAt(int t) {
+    for (const IrisPhase &phase : kIrisPhases) {
+        if (t >= phase.first && t <= phase.last) return &phase;
+    }
+    return nullptr;
+}
 
 // The actor's rectangle: (position - origin, 2 * origin).
 Rectangle Bounds(Actor *actor) {
@@ -131,11 +157,11 @@ void GameplayGameState::RunEnding() {
         ClearActors();
         globalscore = score;
     }
-    if ((t >= 2 && t <= 299) || (t >= 601 && t <= 850)) {
+    if (const IrisPhase *closing = ClosingPhaseAt(t)) {
         RedrawOverlay();
-        irisradius -= t <= 299 ? 7 : 8;
+        irisradius -= closing->step;
     }
-    if (irisradius < 0 && irisradius > kVoiceStarted) StartVoiceLineWhenQuiet();
+    if (irisradius < 0 && !voicestarted) StartVoiceLineWhenQuiet();
     if (overlay.id != 0) DrawTexture(overlay.texture, 0, 0, WHITE);
     if (t > kEndLast) {
         FinishEnding();  // switches screens: this object is gone afterwards
@@ -148,7 +174,7 @@ void GameplayGameState::SetUpEnding() {
     overlay = LoadRenderTexture(kScreenWidth, kScreenHeight);
     StopMusicStream(game_music);
     endsound = LoadSound(AssetPaths::kScratchSound);
-    if (Loaded(endsound)) PlaySoundMulti(endsound);
+    PlayIfLoaded(endsound);
     freezeframe = true;
 }
 
@@ -171,8 +197,8 @@ void GameplayGameState::StartVoiceLineWhenQuiet() {
     if (GetSoundsPlaying() > 0) return;
     UnloadSound(endsound);  // the scratch, finished: nothing plays it any more
     endsound = LoadSound(AssetPaths::kSpeakSound2);
-    if (Loaded(endsound)) PlaySoundMulti(endsound);
-    irisradius = kVoiceStarted;
+    PlayIfLoaded(endsound);
+    voicestarted = true;
 }
 
 void GameplayGameState::FinishEnding() {

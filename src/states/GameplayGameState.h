@@ -32,7 +32,8 @@ private:
     int score = 0;
     int losses = 0;
     int endtimer = 0;
-    int irisradius = 800;
+    int irisradius = 800;       // the ending's transparent disc; below 0 it is shut
+    bool voicestarted = false;  // the ending's voice line has been started
     Vector2 losspos = {0.0f, 0.0f};
     int spawntimer = 300;
 

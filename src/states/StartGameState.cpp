@@ -2,9 +2,11 @@
 //
 // Init does all the slow work in one go while the shell's placeholder frame
 // stays on screen: it checks the files the front end cannot run without,
-// loads every shared asset into its global handle, starts the network service
-// (which blocks on one web request) and plays a chime. Think then fades three
-// green lines out over 82 frames and switches to the credits splash.
+// loads every shared asset into its global handle (resources/SharedAssets),
+// starts the network service (which blocks on one web request) and its
+// thread, and plays a chime. Think then fades three green lines out over 82
+// frames and switches to the credits splash. The thread's stop lives here
+// too, beside its start: the shell calls it at exit.
 #include "states/StartGameState.h"
 
 #include <thread>
@@ -12,6 +14,7 @@
 #include "app/globals.h"
 #include "net/Networking.h"
 #include "resources/AssetPaths.h"
+#include "resources/SharedAssets.h"
 #include "states/AlsoStartGameState.h"
 #include "version.h"
 
@@ -32,45 +35,6 @@ bool RequiredDataPresent() {
         if (!FileExists(file)) return false;
     }
     return true;
-}
-
-void LoadFonts() {
-    ocra = LoadFontEx(AssetPaths::kOcraFont, 50, nullptr, 0);
-    DefaultFont = LoadFont(AssetPaths::kDefaultFont);
-    logger.Log("Initialized Fonts!");
-}
-
-void LoadSprites() {
-    bullet = LoadTexture(AssetPaths::kBulletSprite);
-    enemy = LoadTexture(AssetPaths::kEnemySprite);
-    enemy2 = LoadTexture(AssetPaths::kEnemySprite2);
-}
-
-Sound LoadSoundAt(const char *file, float volume) {
-    Sound sound = LoadSound(file);
-    SetSoundVolume(sound, volume);
-    return sound;
-}
-
-void LoadSounds() {
-    death1 = LoadSoundAt(AssetPaths::kDeathSound1, 0.8f);
-    death2 = LoadSoundAt(AssetPaths::kDeathSound2, 0.8f);
-    speak1 = LoadSoundAt(AssetPaths::kSpeakSound1, 0.6f);
-    speak2 = LoadSoundAt(AssetPaths::kSpeakSound2, 0.6f);
-    sc = LoadSoundAt(AssetPaths::kCurseSound, 1.0f);
-}
-
-// Bullets are drawn at half the sprite's size. Nothing draws the full-size
-// texture again, so it is released as soon as the copy exists. A sprite that
-// failed to load stays the empty texture: there is nothing to read back.
-void HalveBulletSprite() {
-    if (bullet.id == 0) return;
-    Image image = LoadImageFromTexture(bullet);
-    ImageResize(&image, image.width / 2, image.height / 2);
-    Texture2D half = LoadTextureFromImage(image);
-    UnloadImage(image);
-    UnloadTexture(bullet);
-    bullet = half;
 }
 
 void StartNetworking() {
@@ -97,6 +61,19 @@ const char *GitVersionLine() { return TextFormat("GIT VERSION: %s", VEXMORA_GIT_
 
 bool BootDataIncomplete() { return dataIncomplete; }
 
+// The thread polls `quitting` at least every few milliseconds, so the join
+// is short. The flag is lowered again once the thread is gone: it only tells
+// a running thread to end, and a later boot (tests boot many times in one
+// process) must be able to start another.
+void StopNetworkThread() {
+    if (netthrd == nullptr) return;
+    quitting = true;
+    netthrd->join();
+    delete netthrd;
+    netthrd = nullptr;
+    quitting = false;
+}
+
 void StartGameState::Init() {
     networking = false;
     logger.Log("Initialized StartGameState!");
@@ -109,10 +86,7 @@ void StartGameState::Init() {
         return;
     }
     logger.Log("Data is fine.");
-    LoadFonts();
-    LoadSprites();
-    LoadSounds();
-    HalveBulletSprite();
+    LoadSharedAssets();
     StartNetworking();
     textcolor = Color{0, 255, 0, 255};
     loaded = true;

@@ -17,3 +17,4 @@ public:
 };
 
 bool BootDataIncomplete();  // the boot screen's data check found a required file missing this run
+void StopNetworkThread();   // raise `quitting`, join and delete the network thread (if any), lower `quitting`

@@ -1,17 +1,38 @@
-// test_assets.cpp -- every file the game loads from data/ loads through raylib as the
-// game loads it, with the sizes the screens are laid out for: sprites, both
-// fonts (every letter the menu and the score screens can show), sounds and music.
+// test_assets.cpp -- the manifest (AssetPaths::kDataFiles) lists exactly the
+// files under data/, and each of them loads through raylib as the game loads
+// it, with the sizes the screens are laid out for: pictures, both fonts (every
+// letter the menu and the score screens can show), sounds and music.
 #include <gtest/gtest.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "resources/AssetPaths.h"
+
 namespace {
 
-std::string Data(const std::string &name) { return std::string(VEXMORA_DATA_DIR) + "/" + name; }
+using AssetPaths::AssetKind;
+
+// A manifest path ("data/...") as the repository holds it.
+std::string Data(const char *path) { return std::string(VEXMORA_SOURCE_DIR) + "/" + path; }
+
+// The manifest's paths of one kind, in its order.
+std::vector<const char *> FilesOfKind(AssetKind kind) {
+    std::vector<const char *> files;
+    for (const AssetPaths::DataFile &file : AssetPaths::kDataFiles) {
+        if (file.kind == kind) files.push_back(file.path);
+    }
+    return files;
+}
 
 // One window for the whole program: textures and fonts need its GL context.
 class AssetsEnv : public ::testing::Environment {
@@ -30,40 +51,80 @@ public:
 
 const auto *const kEnv = ::testing::AddGlobalTestEnvironment(new AssetsEnv);
 
-// --- Sprites ------------------------------------------------------------------
+// --- The manifest -------------------------------------------------------------
 
-struct Sprite {
+// Every file below data/, as "data/..." paths.
+std::set<std::string> FilesUnderData() {
+    namespace fs = std::filesystem;
+    const fs::path root = VEXMORA_SOURCE_DIR;
+    std::set<std::string> files;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root / "data")) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+    return files;
+}
+
+TEST(Manifest, ListsEveryFileUnderDataOnceAndNothingElse) {
+    std::set<std::string> listed;
+    for (const AssetPaths::DataFile &file : AssetPaths::kDataFiles) {
+        EXPECT_TRUE(listed.insert(file.path).second) << file.path << " is listed twice";
+    }
+    const std::set<std::string> onDisk = FilesUnderData();
+    for (const std::string &path : listed) EXPECT_TRUE(onDisk.count(path)) << path << " is not in data/";
+    for (const std::string &path : onDisk)
+        EXPECT_TRUE(listed.count(path)) << path << " is not in the manifest";
+    for (const char *required : AssetPaths::kBootRequired) {
+        EXPECT_TRUE(listed.count(required)) << required << " is required at boot but not in the manifest";
+    }
+}
+
+TEST(Manifest, LicencesAreTextThatNamesTheirFont) {
+    const std::vector<const char *> licences = FilesOfKind(AssetKind::kLicence);
+    ASSERT_EQ(licences.size(), 2u);
+    for (const char *licence : licences) {
+        SCOPED_TRACE(licence);
+        std::ifstream in(Data(licence));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GT(text.size(), 200u);
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool dejavu = std::string(licence).find("DejaVu") != std::string::npos;
+        EXPECT_NE(text.find(dejavu ? "dejavu" : "ocr-a"), std::string::npos);
+    }
+}
+
+// --- Pictures -----------------------------------------------------------------
+
+// The pictures the screens are laid out around; any other size is fine for the rest.
+struct PictureSize {
     const char *file;
     int width;   // 0: any
     int height;  // 0: any
 };
 
-const Sprite kSprites[] = {
-    {"sprites/bg_menu.png", 800, 600},  // covers the window: the menu never clears
-    {"sprites/battlefield.png", 800, 600},
-    {"sprites/menu_logo.png", 0, 0},
-    {"sprites/menu_enter.png", 0, 0},
-    {"sprites/dravik.png", 0, 200},  // halved in game: 100 px standing on the bottom edge
-    {"sprites/dravik_grin.png", 0, 200},
-    {"sprites/morvok.png", 0, 0},
-    {"sprites/morvok2.png", 0, 0},
-    {"sprites/bullet.png", 0, 0},
-    {"fonts/prebaked/prebaked_madeby.png", 0, 0},
-    {"fonts/prebaked/prebaked_madeby2.png", 0, 0},
+const PictureSize kLaidOut[] = {
+    {AssetPaths::kMenuBackground, 800, 600},  // covers the window: the menu never clears
+    {AssetPaths::kBattlefield, 800, 600},
+    {AssetPaths::kPlayerSprite, 0, 200},  // halved in game: 100 px standing on the bottom edge
+    {AssetPaths::kPlayerGrinSprite, 0, 200},
 };
 
 TEST(Sprites, EachLoadsAsATextureOfItsSize) {
-    for (const Sprite &sprite : kSprites) {
-        SCOPED_TRACE(sprite.file);
-        const Texture2D texture = LoadTexture(Data(sprite.file).c_str());
+    const std::vector<const char *> pictures = FilesOfKind(AssetKind::kPicture);
+    ASSERT_FALSE(pictures.empty());
+    for (const char *file : pictures) {
+        SCOPED_TRACE(file);
+        const Texture2D texture = LoadTexture(Data(file).c_str());
         EXPECT_NE(texture.id, 0u);
         EXPECT_GT(texture.width, 0);
         EXPECT_GT(texture.height, 0);
-        if (sprite.width != 0) {
-            EXPECT_EQ(texture.width, sprite.width);
-        }
-        if (sprite.height != 0) {
-            EXPECT_EQ(texture.height, sprite.height);
+        for (const PictureSize &size : kLaidOut) {
+            if (std::string(size.file) != file) continue;
+            if (size.width != 0) {
+                EXPECT_EQ(texture.width, size.width);
+            }
+            if (size.height != 0) {
+                EXPECT_EQ(texture.height, size.height);
+            }
         }
         UnloadTexture(texture);
     }
@@ -91,7 +152,7 @@ AlphaCounts CountAlpha(const std::string &file) {
 }
 
 TEST(Sprites, BackgroundsAreOpaque) {
-    for (const char *file : {"sprites/bg_menu.png", "sprites/battlefield.png"}) {
+    for (const char *file : {AssetPaths::kMenuBackground, AssetPaths::kBattlefield}) {
         SCOPED_TRACE(file);
         const AlphaCounts alpha = CountAlpha(Data(file));
         EXPECT_EQ(alpha.total, 800L * 600L);
@@ -106,15 +167,11 @@ TEST(Sprites, FiguresHaveClearEdgesAndSolidBodies) {
         const char *file;
         double solidShare;  // at least this share of the pixels fully opaque
     } figures[] = {
-        {"sprites/dravik.png", 0.3},
-        {"sprites/dravik_grin.png", 0.3},
-        {"sprites/morvok.png", 0.3},
-        {"sprites/morvok2.png", 0.3},
-        {"sprites/bullet.png", 0.3},
-        {"sprites/menu_logo.png", 0.1},
-        {"sprites/menu_enter.png", 0.2},
-        {"fonts/prebaked/prebaked_madeby.png", 0.02},
-        {"fonts/prebaked/prebaked_madeby2.png", 0.02},
+        {AssetPaths::kPlayerSprite, 0.3},     {AssetPaths::kPlayerGrinSprite, 0.3},
+        {AssetPaths::kEnemySprite, 0.3},      {AssetPaths::kEnemySprite2, 0.3},
+        {AssetPaths::kBulletSprite, 0.3},     {AssetPaths::kMenuLogo, 0.1},
+        {AssetPaths::kMenuEnter, 0.2},        {AssetPaths::kCreditsPicture, 0.02},
+        {AssetPaths::kCreditsPicture2, 0.02},
     };
     for (const auto &figure : figures) {
         SCOPED_TRACE(figure.file);
@@ -128,8 +185,8 @@ TEST(Sprites, PlayerAndEnemyFramesMatch) {
     const struct {
         const char *a;
         const char *b;
-    } pairs[] = {{"sprites/morvok.png", "sprites/morvok2.png"},
-                 {"sprites/dravik.png", "sprites/dravik_grin.png"}};
+    } pairs[] = {{AssetPaths::kEnemySprite, AssetPaths::kEnemySprite2},
+                 {AssetPaths::kPlayerSprite, AssetPaths::kPlayerGrinSprite}};
     for (const auto &pair : pairs) {
         SCOPED_TRACE(pair.a);
         const Texture2D a = LoadTexture(Data(pair.a).c_str());
@@ -139,7 +196,7 @@ TEST(Sprites, PlayerAndEnemyFramesMatch) {
         UnloadTexture(a);
         UnloadTexture(b);
     }
-    const Texture2D morvok = LoadTexture(Data("sprites/morvok.png").c_str());
+    const Texture2D morvok = LoadTexture(Data(AssetPaths::kEnemySprite).c_str());
     EXPECT_GE(morvok.width, 64);
     EXPECT_LE(morvok.width, 100);
     EXPECT_GE(morvok.height, 64);
@@ -148,6 +205,23 @@ TEST(Sprites, PlayerAndEnemyFramesMatch) {
 }
 
 // --- Fonts --------------------------------------------------------------------
+
+// Each font loads as the boot screen loads it (a ".fnt" with LoadFont, an
+// outline font with LoadFontEx at 50 px), rather than the built-in stand-in.
+TEST(Fonts, EachLoadsAsTheGameLoadsIt) {
+    const std::vector<const char *> fonts = FilesOfKind(AssetKind::kFont);
+    ASSERT_EQ(fonts.size(), 2u);
+    for (const char *file : fonts) {
+        SCOPED_TRACE(file);
+        const std::string name = file;
+        const bool bitmap = name.size() > 4 && name.compare(name.size() - 4, 4, ".fnt") == 0;
+        const Font font =
+            bitmap ? LoadFont(Data(file).c_str()) : LoadFontEx(Data(file).c_str(), 50, nullptr, 0);
+        EXPECT_NE(font.texture.id, GetFontDefault().texture.id) << "fell back to the built-in font";
+        EXPECT_GE(font.glyphCount, 95);
+        UnloadFont(font);
+    }
+}
 
 // True when `font` has its own glyph (not the '?' stand-in) with a picture for `codepoint`.
 ::testing::AssertionResult HasGlyph(const Font &font, int codepoint) {
@@ -171,7 +245,7 @@ std::vector<int> AsciiAndCyrillic() {
 }
 
 TEST(Fonts, BitmapFontHasAsciiAndEveryRussianLetter) {
-    const Font font = LoadFont(Data("fonts/defaultfont.fnt").c_str());
+    const Font font = LoadFont(Data(AssetPaths::kDefaultFont).c_str());
     ASSERT_NE(font.texture.id, GetFontDefault().texture.id) << "fell back to the built-in font";
     EXPECT_GE(font.baseSize, 25) << "baked large enough for the 25-50 px texts";
     EXPECT_EQ(font.glyphCount, 95 + 64 + 2);
@@ -197,7 +271,7 @@ std::vector<int> Codepoints(const std::string &text) {
 
 // The Russian labels of the menu, the lobby and the game-over screen.
 TEST(Fonts, EveryLetterOfTheGamesLabelsHasAGlyph) {
-    const Font font = LoadFont(Data("fonts/defaultfont.fnt").c_str());
+    const Font font = LoadFont(Data(AssetPaths::kDefaultFont).c_str());
     for (const char *label : {"МОЧИТЬ НЕМЦЕВ", "Мультиплеер", "Создать Игру", "Подключение", "Лобби",
                               "В Меню", "Вернуться в меню"}) {
         SCOPED_TRACE(label);
@@ -208,7 +282,7 @@ TEST(Fonts, EveryLetterOfTheGamesLabelsHasAGlyph) {
 }
 
 TEST(Fonts, OcrFontLoadsWithGlyphsAtTheGamesSize) {
-    const Font font = LoadFontEx(Data("fonts/ocratamvorrus_lat.otf").c_str(), 50, nullptr, 0);
+    const Font font = LoadFontEx(Data(AssetPaths::kOcraFont).c_str(), 50, nullptr, 0);
     ASSERT_NE(font.texture.id, GetFontDefault().texture.id) << "fell back to the built-in font";
     EXPECT_EQ(font.baseSize, 50);
     EXPECT_EQ(font.glyphCount, 95);
@@ -233,33 +307,38 @@ float Peak(const std::vector<float> &mix) {
     return peak;
 }
 
-struct Effect {
+struct Length {
     const char *file;
     double minSeconds;
     double maxSeconds;
 };
 
-const Effect kEffects[] = {
-    {"tink.wav", 0.05, 2.0},
-    {"shot.wav", 0.05, 1.0},
-    {"scratch.wav", 1.0, 2.0},  // the record scratch when a game ends
-    {"morvok_sounds/death1.wav", 0.1, 2.0},
-    {"morvok_sounds/death2.wav", 0.1, 2.0},
-    {"morvok_sounds/speak1.wav", 0.1, 2.0},
-    {"morvok_sounds/speak2.wav", 0.1, 2.0},
-    {"morvok_sounds/sheisse-koph.wav", 0.1, 2.0},
+// The effects whose length matters; every other sound lasts 0.1 to 2 s.
+const Length kLengths[] = {
+    {AssetPaths::kChimeSound, 0.05, 2.0},
+    {AssetPaths::kShotSound, 0.05, 1.0},
+    {AssetPaths::kScratchSound, 1.0, 2.0},  // the record scratch when a game ends
 };
+
+Length LengthOf(const char *file) {
+    for (const Length &length : kLengths) {
+        if (std::string(length.file) == file) return length;
+    }
+    return {file, 0.1, 2.0};
+}
 
 // Each effect plays to its end, audible, under full scale, and starts and ends
 // near silence (no click).
 TEST(Sounds, EachPlaysCleanlyForItsLength) {
-    for (const Effect &effect : kEffects) {
-        SCOPED_TRACE(effect.file);
-        const Sound sound = LoadSound(Data(effect.file).c_str());
+    const std::vector<const char *> sounds = FilesOfKind(AssetKind::kSound);
+    ASSERT_FALSE(sounds.empty());
+    for (const char *file : sounds) {
+        SCOPED_TRACE(file);
+        const Sound sound = LoadSound(Data(file).c_str());
         ASSERT_NE(sound.stream.buffer, nullptr);
         const double seconds = sound.frameCount / 44100.0;
-        EXPECT_GE(seconds, effect.minSeconds);
-        EXPECT_LE(seconds, effect.maxSeconds);
+        EXPECT_GE(seconds, LengthOf(file).minSeconds);
+        EXPECT_LE(seconds, LengthOf(file).maxSeconds);
         PlaySound(sound);
         const std::vector<float> mix = MixFrames(static_cast<int>(sound.frameCount));
         EXPECT_FALSE(IsSoundPlaying(sound));
@@ -272,10 +351,11 @@ TEST(Sounds, EachPlaysCleanlyForItsLength) {
 }
 
 TEST(Sounds, EachEffectIsDistinct) {
+    const std::vector<const char *> sounds = FilesOfKind(AssetKind::kSound);
     std::vector<unsigned> lengths;
     std::vector<float> openings;
-    for (const Effect &effect : kEffects) {
-        const Sound sound = LoadSound(Data(effect.file).c_str());
+    for (const char *file : sounds) {
+        const Sound sound = LoadSound(Data(file).c_str());
         PlaySound(sound);
         const std::vector<float> mix = MixFrames(static_cast<int>(sound.frameCount));
         double sum = 0.0;
@@ -287,13 +367,15 @@ TEST(Sounds, EachEffectIsDistinct) {
     for (size_t i = 0; i < lengths.size(); ++i) {
         for (size_t j = i + 1; j < lengths.size(); ++j) {
             EXPECT_FALSE(lengths[i] == lengths[j] && openings[i] == openings[j])
-                << kEffects[i].file << " and " << kEffects[j].file << " are the same sound";
+                << sounds[i] << " and " << sounds[j] << " are the same sound";
         }
     }
 }
 
 TEST(Music, EachTrackLoadsAndPlaysForItsLength) {
-    for (const char *file : {"menu_music.ogg", "sacredwar.ogg", "dailyagony.xm"}) {
+    const std::vector<const char *> tracks = FilesOfKind(AssetKind::kMusic);
+    ASSERT_FALSE(tracks.empty());
+    for (const char *file : tracks) {
         SCOPED_TRACE(file);
         Music music = LoadMusicStream(Data(file).c_str());
         ASSERT_NE(music.stream.buffer, nullptr);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "boot_teardown.h"
+#include "resources/SharedAssets.h"
 #include "screens_echo_server.h"
 #include "screens_harness.h"
 #include "states/AlsoStartGameState.h"
@@ -51,8 +51,9 @@ protected:
         failEnetStart = false;
     }
 
-    // The game never stops its network thread before exit; a test must, so
-    // that the next test (and the exit handlers) find the service idle.
+    // The game stops its network thread only at exit; a test stops it after
+    // every boot, so that the next test (and the exit handlers) find the
+    // service idle.
     void TearDown() override {
         StopNetworkThread();
         ScreensDropState();

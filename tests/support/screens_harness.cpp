@@ -11,7 +11,7 @@
 
 #include "actors/Registry.h"
 #include "app/globals.h"
-#include "boot_teardown.h"
+#include "resources/SharedAssets.h"
 #include "states/GameState.h"
 
 #ifndef VEXMORA_DATA_DIR
