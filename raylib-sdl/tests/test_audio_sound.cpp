@@ -282,15 +282,16 @@ TEST_F(SoundMix, OneGainForBothChannels) {
     wav.Text("RIFF", 4), wav.U32(36 + frames * 4), wav.Text("WAVE", 4);
     wav.Text("fmt ", 4), wav.U32(16), wav.U16(1), wav.U16(2), wav.U32(44100), wav.U32(44100 * 4);
     wav.U16(4), wav.U16(16), wav.Text("data", 4), wav.U32(frames * 4);
-    for (int i = 0; i < frames; ++i) wav.U16(static_cast<unsigned>(std::lround(0.5 * 32767)) & 0xffff), wav.U16(3277);
+    const unsigned left = 16384, right = 3277;  // 0.5 and 0.1
+    for (int i = 0; i < frames; ++i) wav.U16(left), wav.U16(right);
     const std::string path = dir_.File("leftheavy.wav");
     WriteBytes(path, wav.data);
     const Sound sound = Keep(LoadSound(path.c_str()));
     for (int i = 0; i < 4; ++i) PlaySoundMulti(sound);
     const std::vector<float> mix = Mix(10);
-    const double gain = mix[0] / (4 * AsMixed(0.5));
+    const double gain = mix[0] / (4 * (left / 32768.0));
     EXPECT_NEAR(mix[0], TestAudioLimiterThreshold(), 1e-6);
-    EXPECT_NEAR(mix[1], 4 * (3277 / 32768.0) * gain, 1e-6);
+    EXPECT_NEAR(mix[1], 4 * (right / 32768.0) * gain, 1e-6);
 }
 
 TEST_F(SoundMix, OggSoundDecodesToItsToneAtTheMixerRate) {
