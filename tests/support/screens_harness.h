@@ -100,7 +100,7 @@ struct SoundStandIn {
     double hz;
     double seconds;
 };
-constexpr double kStandInLevel = 0.4;  // two at once stay under full scale
+constexpr double kStandInLevel = 0.4;  // two at once stay under the mix limiter's threshold
 
 const std::vector<SoundStandIn> &SoundStandIns();
 // Bytes of a mono 16-bit WAV of a sine.
