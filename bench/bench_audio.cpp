@@ -5,6 +5,8 @@
 // runs, driven the way the game drives it: per 1/60 s, one UpdateMusicStream
 // and 735 mixed frames. One iteration is one second of audio, so the time per
 // iteration divided by one second is the share of one core the audio takes.
+// The mix's last step is the limiter: loud voices sum past full scale and keep
+// it at work in nearly every frame, quiet ones never reach its threshold.
 #include <benchmark/benchmark.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
@@ -45,20 +47,27 @@ void OpenAudio() {
     (void)once;
 }
 
-// A 2 s mono noise burst: longer than one iteration, so every voice plays throughout.
-Sound LongSound() {
+// A 2 s mono noise burst, centred on 0 and at most `peak` loud: longer than
+// one iteration, so every voice plays throughout.
+Sound LongSound(double peak) {
     const int frames = 2 * kRate;
-    std::vector<int> noise(frames);
+    std::vector<double> noise(frames);
     std::uint32_t seed = 12345;
-    for (int &sample : noise) {
+    for (double &sample : noise) {
         seed = seed * 1664525u + 1013904223u;
-        sample = static_cast<int>((seed >> 16) & 0x1fff);  // quiet: 16 of them stay below full scale
+        sample = peak * (static_cast<double>((seed >> 16) & 0xffff) / 32767.5 - 1.0);
     }
     const testkit::ScratchDir dir;
     const std::string path = dir.File("noise.wav");
-    testkit::WriteWav(path, frames, kRate, 1, [&](int i) { return noise[i] / 32767.0; });
+    testkit::WriteWav(path, frames, kRate, 1, [&](int i) { return noise[i]; });
     return LoadSound(path.c_str());  // the sound is in memory now; the file may go
 }
+
+// Voice levels: quiet ones can never sum past the limiter's threshold (16 x
+// 0.06 < 0.98), so its gain stays 1; loud ones (up to 0.5 each) keep it at
+// work in nearly every frame.
+constexpr double kQuietVoice = 0.06;
+constexpr double kLoudVoice = 0.5;
 
 // One second of game frames: update the music (if any), mix 735 frames.
 void MixOneSecond(const Music *music, std::vector<float> &buffer) {
@@ -70,12 +79,14 @@ void MixOneSecond(const Music *music, std::vector<float> &buffer) {
 }
 
 // range(0): pool voices playing (half at pitch 1, half pitched, which resamples);
-// range(1): music track, -1 for none, else an index into kTracks.
+// range(1): music track, -1 for none, else an index into kTracks;
+// range(2): 0 quiet voices, 1 loud ones (see kQuietVoice).
 void BM_MixOneSecond(benchmark::State &state) {
     OpenAudio();
     const int voices = static_cast<int>(state.range(0));
     const int track = static_cast<int>(state.range(1));
-    const Sound sound = LongSound();
+    const bool loud = state.range(2) != 0;
+    const Sound sound = LongSound(loud ? kLoudVoice : kQuietVoice);
     Music music{};
     if (track >= 0) {
         music = LoadMusicStream(Data(kTracks[track]).c_str());
@@ -92,20 +103,22 @@ void BM_MixOneSecond(benchmark::State &state) {
         state.ResumeTiming();
         MixOneSecond(track >= 0 ? &music : nullptr, buffer);
     }
-    state.SetLabel(std::to_string(voices) + " voices" +
+    state.SetLabel(std::to_string(voices) + (loud ? " loud" : "") + " voices" +
                    (track >= 0 ? std::string(" + ") + kTracks[track] : ""));
     StopSoundMulti();
     UnloadMusicStream(music);
     UnloadSound(sound);
 }
 BENCHMARK(BM_MixOneSecond)
-    ->Args({0, -1})
-    ->Args({16, -1})
-    ->Args({0, 1})
-    ->Args({0, 2})
-    ->Args({16, 0})
-    ->Args({16, 1})
-    ->Args({16, 2})
+    ->Args({0, -1, 0})
+    ->Args({16, -1, 0})
+    ->Args({16, -1, 1})
+    ->Args({0, 1, 0})
+    ->Args({0, 2, 0})
+    ->Args({16, 0, 0})
+    ->Args({16, 1, 0})
+    ->Args({16, 2, 0})
+    ->Args({16, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_LoadAllSounds(benchmark::State &state) {

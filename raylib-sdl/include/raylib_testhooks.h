@@ -49,6 +49,7 @@ bool TestSaveFramePNG(const char *fileName);                  // write the last 
 void TestAudioOffline(bool on);             // detach the mixer from the device: only TestAudioMix advances it
 void TestAudioMix(float *out, int frames);  // mix `frames` stereo frames (2 floats each) into out
 int TestAudioSampleRate(void);              // mixer rate in frames per second
+float TestAudioLimiterThreshold(void);      // loudest |sample| the mix lets out; louder sums are turned down to it
 
 // clang-format on
 

@@ -99,4 +99,6 @@ void TestAudioMix(float *out, int frames) {
 
 int TestAudioSampleRate(void) { return RLSDL_AUDIO_SAMPLE_RATE; }
 
+float TestAudioLimiterThreshold(void) { return RLSDL_LIMITER_THRESHOLD; }
+
 }  // extern "C"

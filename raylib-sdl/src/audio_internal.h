@@ -99,6 +99,7 @@ struct Mixer {
     Voice pool[RLSDL_SOUND_POOL_VOICES];
     std::uint64_t nextStartOrder = 1;
     float masterVolume = 1.0f;
+    float limiterGain = 1.0f;  // the master limiter's gain, both channels; 1 = untouched
     bool deviceOpen = false;
     bool offline = false;  // tests drive the mix; the device callback plays silence
 };

@@ -1,9 +1,11 @@
-// audio_mixer.cpp -- sums every playing voice and music stream into one stereo buffer.
+// audio_mixer.cpp -- sums every playing voice and music stream into one stereo
+// buffer, and holds the sum under full scale with a limiter.
 //
 // Voices are resampled by their pitch with linear interpolation: good enough
 // for short effects, and at pitch 1 it reduces to an exact copy, so a sound
 // at volume v comes out at exactly v times its samples.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "audio_internal.h"
@@ -83,10 +85,46 @@ void MixMusic(MusicBuffer &music, float *out, int frames) {
     }
 }
 
-void ApplyMasterAndClip(float *out, int frames, float master) {
-    for (int i = 0; i < frames * RLSDL_AUDIO_CHANNELS; ++i) {
-        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+// The limiter's recovery per frame: the share of the way to the aim the gain
+// climbs each frame, a one-pole curve with the release time constant.
+float ReleasePerFrame() {
+    static const float share =
+        static_cast<float>(1.0 - std::exp(-1000.0 / (RLSDL_LIMITER_RELEASE_MS * RLSDL_AUDIO_SAMPLE_RATE)));
+    return share;
+}
+
+// Master volume, then the limiter. Shots, deaths and music add up past full
+// scale; cutting each sample there is heard as crackle. Instead one gain for
+// both channels drops, in the frame that needs it, to what keeps that frame
+// under the threshold, and climbs back smoothly. It looks at no future frame,
+// so it adds no latency. A sum that stays under the threshold, once the gain
+// is back at exactly 1, passes sample for sample. The clamp only catches what
+// rounding might leave a hair over, or a master volume set above 1.
+void ApplyMasterAndLimit(float *out, int frames, float master, float &gain) {
+    const float release = ReleasePerFrame();
+    for (int f = 0; f < frames; ++f) {
+        float *frame = out + RLSDL_AUDIO_CHANNELS * f;
+        const float left = frame[0] * master;
+        const float right = frame[1] * master;
+        if (gain < 1.0f) gain = std::min(1.0f, gain + (RLSDL_LIMITER_RELEASE_AIM - gain) * release);
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        if (peak * gain > RLSDL_LIMITER_THRESHOLD) gain = RLSDL_LIMITER_THRESHOLD / peak;
+        frame[0] = std::clamp(left * gain, -1.0f, 1.0f);
+        frame[1] = std::clamp(right * gain, -1.0f, 1.0f);
     }
+}
+
+bool AnythingPlaying(const Mixer &mixer) {
+    for (const SoundBuffer *sound : mixer.sounds) {
+        if (sound->own.active) return true;
+    }
+    for (const Voice &voice : mixer.pool) {
+        if (voice.active) return true;
+    }
+    for (const MusicBuffer *music : mixer.musics) {
+        if (music->playing && !music->paused) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -110,7 +148,10 @@ void MixFrames(float *out, int frames) {
         MixMusic(*music, out, frames);
         anything = true;
     }
-    if (anything) ApplyMasterAndClip(out, frames, mixer.masterVolume);
+    if (anything) ApplyMasterAndLimit(out, frames, mixer.masterVolume, mixer.limiterGain);
+    // Once everything has ended, what follows starts from silence: the gain
+    // may start again at 1 without a step anyone could hear.
+    if (!AnythingPlaying(mixer)) mixer.limiterGain = 1.0f;
 }
 
 void StopVoicesOf(const SoundBuffer *sound) {
@@ -129,6 +170,7 @@ void StopEverythingLocked() {
         music->ringCount = 0;
         music->readFraction = 0;
     }
+    mixer.limiterGain = 1.0f;
 }
 
 }  // namespace rlsdl

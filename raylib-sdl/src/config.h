@@ -52,6 +52,9 @@
 #define RLSDL_XM_MAX_PATTERNS           256u       // patterns an XM header may declare (the format: 256)
 #define RLSDL_XM_MAX_INSTRUMENTS        256u       // instruments an XM header may declare (the format: 128)
 #define RLSDL_XM_MAX_SAMPLES            256u       // samples per XM instrument (the format: 16)
+#define RLSDL_LIMITER_THRESHOLD         0.98f      // loudest sample the master mix lets out; a louder sum turns the gain down to it
+#define RLSDL_LIMITER_RELEASE_MS        25.0f      // time constant of the gain's recovery after a loud sum (~60 ms from -6 dB back to 1)
+#define RLSDL_LIMITER_RELEASE_AIM       1.05f      // what the recovery heads for: past 1, so the gain reaches exactly 1 and stops there
 
 // clang-format on
 

@@ -19,9 +19,12 @@ protected:
         InitAudioDevice();
         TestAudioOffline(true);
     }
+    // A mix with nothing playing lets the limiter rest, so no test starts
+    // with the gain another one left turned down.
     void SetUp() override {
         SetMasterVolume(1.0f);
         StopSoundMulti();
+        Mix(1);
     }
     void TearDown() override {
         for (const Sound &sound : loaded_) UnloadSound(sound);
@@ -181,10 +184,12 @@ TEST_F(SoundMix, StopSoundMultiSilencesThePoolButNotOwnVoices) {
     for (int i = 0; i < 4410; ++i) ASSERT_NEAR(mix[2 * i], AsMixed(Tone(i)), 1e-6);
 }
 
+// Four doomed voices of 0.2 and one of 0.1 stay under the limiter's threshold,
+// so what is left after the unload is heard at exactly its own level.
 TEST_F(SoundMix, UnloadingASoundStopsEveryVoicePlayingIt) {
     const Sound level = LoadConstant(44100, 0.1);
     const std::string path = dir_.File("doomed.wav");
-    WriteConstantWav(path, 44100, 0.3);
+    WriteConstantWav(path, 44100, 0.2);
     const Sound doomed = LoadSound(path.c_str());
     PlaySound(doomed);
     for (int i = 0; i < 3; ++i) PlaySoundMulti(doomed);
@@ -203,10 +208,90 @@ TEST_F(SoundMix, MasterVolumeScalesTheWholeMix) {
     EXPECT_NEAR(Mix(10)[0], 0.5f * AsMixed(0.4), 1e-6);
 }
 
+// Four voices of 0.5 sum to 2.0: the limiter turns the gain down to what the
+// loudest frame needs, so the sum comes out at the threshold, not cut flat at 1.
 TEST_F(SoundMix, TheSumIsClippedToFullScale) {
+    const float threshold = TestAudioLimiterThreshold();
+    EXPECT_GT(threshold, 0.95f);
+    EXPECT_LT(threshold, 1.0f);
     const Sound level = LoadConstant(1000, 0.5);
     for (int i = 0; i < 4; ++i) PlaySoundMulti(level);
-    EXPECT_EQ(Mix(10)[0], 1.0f);
+    const std::vector<float> mix = Mix(2000);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_NEAR(mix[i], threshold, 1e-6) << "sample " << i << " while the four play";
+    }
+    EXPECT_EQ(AudibleFrames(mix), 1000);
+}
+
+// A burst of four voices of 0.5 over a quiet probe of 0.1 that plays on. The
+// mix divided by what it sums to reads the limiter's gain frame by frame.
+std::vector<double> GainThroughABurst(Sound burst, int burstFrames, Sound probe, int frames) {
+    PlaySound(probe);
+    for (int i = 0; i < 4; ++i) PlaySoundMulti(burst);
+    const std::vector<float> mix = Mix(frames);
+    std::vector<double> gain(frames);
+    for (int i = 0; i < frames; ++i) {
+        const double sum = (i < burstFrames ? 4 * AsMixed(0.5) : 0.0) + AsMixed(0.1);
+        gain[i] = mix[2 * i] / sum;
+    }
+    return gain;
+}
+
+TEST_F(SoundMix, LimiterGainRecoversSmoothlyAndReturnsToExactlyOne) {
+    const int burstFrames = 2205;  // 50 ms
+    const int frames = 44100;
+    const Sound burst = LoadConstant(burstFrames, 0.5);
+    const Sound probe = LoadConstant(frames + 1000, 0.1);
+    const std::vector<double> gain = GainThroughABurst(burst, burstFrames, probe, frames);
+    const double loud = TestAudioLimiterThreshold() / (4 * AsMixed(0.5) + AsMixed(0.1));
+    EXPECT_NEAR(gain[0], loud, 1e-5) << "the gain drops in the first loud frame, not later";
+    EXPECT_NEAR(gain[burstFrames - 1], loud, 1e-5) << "and holds while the burst lasts";
+    int back = -1;
+    for (int i = burstFrames; i < frames; ++i) {
+        ASSERT_GE(gain[i], gain[i - 1] - 1e-6) << "frame " << i << ": the gain fell with nothing loud";
+        ASSERT_LT(gain[i] - gain[i - 1], 2e-3) << "frame " << i << ": the gain rose by a step";
+        if (back < 0 && gain[i] == 1.0) back = i;
+    }
+    ASSERT_GT(back, 0) << "the gain never came back to 1";
+    const double recoveryMs = (back - burstFrames) * 1000.0 / 44100;
+    EXPECT_GT(recoveryMs, 10.0) << "recovery this quick is a step";
+    EXPECT_LT(recoveryMs, 150.0) << "recovery this slow is heard as a dip";
+    const std::vector<float> quiet = Mix(100);
+    for (float sample : quiet) ASSERT_EQ(sample, AsMixed(0.1)) << "quiet after loud comes out untouched";
+}
+
+// Sixteen tones of different pitches: peaks far past full scale, yet no
+// sample beyond the threshold, and the loudest frames reach it.
+TEST_F(SoundMix, ManyVoicesNeverGoBeyondTheThreshold) {
+    const Sound tone = LoadTone(44100);
+    for (int v = 0; v < 16; ++v) {
+        SetSoundPitch(tone, 0.5f + 0.07f * static_cast<float>(v));
+        PlaySoundMulti(tone);
+    }
+    const std::vector<float> mix = Mix(22050);
+    const float threshold = TestAudioLimiterThreshold();
+    EXPECT_LE(Peak(mix), threshold + 1e-6f);
+    EXPECT_GT(Peak(mix), threshold - 1e-3f);
+}
+
+// One gain for both channels: a loud left side turns the quiet right side
+// down by the same factor, so the picture between the speakers stays put.
+TEST_F(SoundMix, OneGainForBothChannels) {
+    Bytes wav;
+    const int frames = 1000;
+    wav.Text("RIFF", 4), wav.U32(36 + frames * 4), wav.Text("WAVE", 4);
+    wav.Text("fmt ", 4), wav.U32(16), wav.U16(1), wav.U16(2), wav.U32(44100), wav.U32(44100 * 4);
+    wav.U16(4), wav.U16(16), wav.Text("data", 4), wav.U32(frames * 4);
+    const unsigned left = 16384, right = 3277;  // 0.5 and 0.1
+    for (int i = 0; i < frames; ++i) wav.U16(left), wav.U16(right);
+    const std::string path = dir_.File("leftheavy.wav");
+    WriteBytes(path, wav.data);
+    const Sound sound = Keep(LoadSound(path.c_str()));
+    for (int i = 0; i < 4; ++i) PlaySoundMulti(sound);
+    const std::vector<float> mix = Mix(10);
+    const double gain = mix[0] / (4 * (left / 32768.0));
+    EXPECT_NEAR(mix[0], TestAudioLimiterThreshold(), 1e-6);
+    EXPECT_NEAR(mix[1], 4 * (right / 32768.0) * gain, 1e-6);
 }
 
 TEST_F(SoundMix, OggSoundDecodesToItsToneAtTheMixerRate) {

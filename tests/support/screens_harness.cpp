@@ -202,3 +202,34 @@ void GameplayTest::TearDown() {
     TestPollInput();
     ReleaseSharedAssets();
 }
+
+// --- the enemy sounds, told apart ------------------------------------------
+
+const std::vector<SoundStandIn> &SoundStandIns() {
+    static const std::vector<SoundStandIn> standIns = {
+        {"death1", "data/morvok_sounds/death1.wav", &death1, 300.0, 0.4},
+        {"death2", "data/morvok_sounds/death2.wav", &death2, 500.0, 0.5},
+        {"sc", "data/morvok_sounds/sheisse-koph.wav", &sc, 700.0, 0.6},
+        {"speak1", "data/morvok_sounds/speak1.wav", &speak1, 900.0, 0.3},
+        {"speak2", "data/morvok_sounds/speak2.wav", &speak2, 1100.0, 0.35},
+    };
+    return standIns;
+}
+
+std::string ToneWav(double hz, double seconds, double level) {
+    const int rate = 44100;
+    return testkit::WavBytes((int)std::lround(rate * seconds), rate, 1,
+                             [=](int i) { return level * std::sin(2 * M_PI * hz * i / rate); });
+}
+
+void WriteSoundStandIns(const DataDir &data) {
+    for (const SoundStandIn &s : SoundStandIns()) data.Write(s.path, ToneWav(s.hz, s.seconds, kStandInLevel));
+}
+
+void LoadSoundStandIns(const DataDir &data) {
+    WriteSoundStandIns(data);
+    for (const SoundStandIn &s : SoundStandIns()) {
+        UnloadSound(*s.handle);
+        *s.handle = LoadSound(s.path);
+    }
+}

@@ -87,3 +87,25 @@ protected:
 
     DataDir dataDir;
 };
+
+// --- the enemy sounds, told apart ------------------------------------------
+
+// Stand-ins for the five enemy sounds: each a sine of its own pitch (a whole
+// number of cycles in 0.1 s) and its own length, kStandInLevel loud, so a
+// test can tell in the mix which ones played and how loud.
+struct SoundStandIn {
+    const char *name;  // the shared handle's name
+    const char *path;  // where the boot screen loads it from
+    Sound *handle;     // the shared handle
+    double hz;
+    double seconds;
+};
+constexpr double kStandInLevel = 0.4;  // two at once stay under the mix limiter's threshold
+
+const std::vector<SoundStandIn> &SoundStandIns();
+// Bytes of a mono 16-bit WAV of a sine.
+std::string ToneWav(double hz, double seconds, double level);
+// The stand-ins written over data/morvok_sounds/*.wav, where the boot screen loads them.
+void WriteSoundStandIns(const DataDir &data);
+// Written, and loaded into the shared handles at volume 1 (in place of what they held).
+void LoadSoundStandIns(const DataDir &data);
