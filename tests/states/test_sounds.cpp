@@ -17,7 +17,7 @@
 
 #include "actors/Enemy.h"
 #include "app/globals.h"
-#include "boot_teardown.h"
+#include "resources/SharedAssets.h"
 #include "screens_echo_server.h"
 #include "screens_harness.h"
 #include "states/EndGameState.h"
