@@ -189,16 +189,21 @@ const Uint32 *Texels(rlsdl::TextureEntry &entry, const SDL_Rect &region, std::ve
     return entry.texels.emplace(PackRect(region), std::move(texels)).first->second.data();
 }
 
-// The pixels whose centres can lie inside the quad: for an unturned quad
-// exactly those that do, which lets an opaque one be copied unblended.
+// The pixels whose centres can lie inside the quad. Unturned, exactly those
+// that do (a centre on the left or top edge in, on the right or bottom out),
+// which lets an opaque copy go unblended.
 SDL_Rect QuadBox(const rlsdl::Quad &q, float c, float s) {
-    float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
-    for (auto [lx, ly] : {std::pair{0.0f, 0.0f}, {q.dest.width, 0.0f}, {0.0f, q.dest.height},
-                          {q.dest.width, q.dest.height}}) {
-        float x = lx - q.origin.x, y = ly - q.origin.y;
-        float wx = q.dest.x + x * c - y * s, wy = q.dest.y + x * s + y * c;
-        left = std::min(left, wx), right = std::max(right, wx);
-        top = std::min(top, wy), bottom = std::max(bottom, wy);
+    float left = q.dest.x - q.origin.x, top = q.dest.y - q.origin.y;
+    float right = left + q.dest.width, bottom = top + q.dest.height;
+    if (q.rotation != 0.0f) {
+        left = top = INFINITY, right = bottom = -INFINITY;
+        for (auto [lx, ly] : {std::pair{0.0f, 0.0f}, {q.dest.width, 0.0f}, {0.0f, q.dest.height},
+                              {q.dest.width, q.dest.height}}) {
+            float x = lx - q.origin.x, y = ly - q.origin.y;
+            float wx = q.dest.x + x * c - y * s, wy = q.dest.y + x * s + y * c;
+            left = std::min(left, wx), right = std::max(right, wx);
+            top = std::min(top, wy), bottom = std::max(bottom, wy);
+        }
     }
     int x0 = (int)std::ceil(left - 0.5f), y0 = (int)std::ceil(top - 0.5f);
     return SDL_Rect{x0, y0, (int)std::ceil(right - 0.5f) - x0, (int)std::ceil(bottom - 0.5f) - y0};
@@ -210,7 +215,12 @@ namespace rlsdl {
 
 // Each pixel centre is taken back into the quad's own frame (unturned, its
 // corner at 0, 0); inside means 0 <= x < width and 0 <= y < height, GL's rule
-// for the left and top edges in and the right and bottom out.
+// for the left and top edges in and the right and bottom out. The texture
+// coordinate is then worked out as GL interpolates it, from the corners'
+// coordinates as fractions of the whole texture, and the texel is
+// floor(fraction * size), as GL's nearest filter takes it. Centres that fall
+// exactly on a texel boundary (a font drawn at 50/44 of its size meets one
+// every 25 pixels) then mostly go the way GL's own rounding sends them.
 SDL_Texture *PointSampledPatch(TextureEntry &entry, const Quad &q, SDL_Rect *box) {
     if (!(q.dest.width > 0.0f) || !(q.dest.height > 0.0f) || !(q.src.width > 0.0f) || !(q.src.height > 0.0f))
         return nullptr;
@@ -226,17 +236,29 @@ SDL_Texture *PointSampledPatch(TextureEntry &entry, const Quad &q, SDL_Rect *box
     if (box->w <= 0 || box->h <= 0) return nullptr;
     Patch &p = P();
     p.pixels.assign(static_cast<size_t>(box->w) * box->h, 0);
-    const float du = q.src.width / q.dest.width, dv = q.src.height / q.dest.height;
+    const float texW = (float)entry.width, texH = (float)entry.height;
+    float s0 = q.src.x / texW, s1 = (q.src.x + q.src.width) / texW;
+    float t0 = q.src.y / texH, t1 = (q.src.y + q.src.height) / texH;
+    if (q.flipX) std::swap(s0, s1);
+    if (q.flipY) std::swap(t0, t1);
+    // Unturned, the quad's size is what its corners (as GL gets them) span.
+    const bool turned = q.rotation != 0.0f;
+    const float left = q.dest.x - q.origin.x, top = q.dest.y - q.origin.y;
+    const float width = turned ? q.dest.width : (left + q.dest.width) - left;
+    const float height = turned ? q.dest.height : (top + q.dest.height) - top;
+    const float dsdx = (s1 - s0) / width, dtdy = (t1 - t0) / height;
     for (int py = 0; py < box->h; ++py) {
-        const float wy = box->y + py + 0.5f - q.dest.y;
+        const float cy = box->y + py + 0.5f;
         for (int px = 0; px < box->w; ++px) {
-            const float wx = box->x + px + 0.5f - q.dest.x;
-            const float x = wx * c + wy * s + q.origin.x, y = -wx * s + wy * c + q.origin.y;
-            if (!(x >= 0.0f && x < q.dest.width && y >= 0.0f && y < q.dest.height)) continue;
-            const float u = q.flipX ? q.src.x + q.src.width - x * du : q.src.x + x * du;
-            const float v = q.flipY ? q.src.y + q.src.height - y * dv : q.src.y + y * dv;
-            const int tx = std::clamp((int)std::floor(u) - region.x, 0, region.w - 1);
-            const int ty = std::clamp((int)std::floor(v) - region.y, 0, region.h - 1);
+            const float cx = box->x + px + 0.5f;
+            float x = cx - left, y = cy - top;  // unturned, the box holds just the pixels inside
+            if (turned) {
+                const float wx = cx - q.dest.x, wy = cy - q.dest.y;
+                x = wx * c + wy * s + q.origin.x, y = -wx * s + wy * c + q.origin.y;
+                if (!(x >= 0.0f && x < width && y >= 0.0f && y < height)) continue;
+            }
+            const int tx = std::clamp((int)std::floor((s0 + x * dsdx) * texW) - region.x, 0, region.w - 1);
+            const int ty = std::clamp((int)std::floor((t0 + y * dtdy) * texH) - region.y, 0, region.h - 1);
             p.pixels[static_cast<size_t>(py) * box->w + px] = texels[static_cast<size_t>(ty) * region.w + tx];
         }
     }
