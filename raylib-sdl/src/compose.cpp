@@ -1,4 +1,5 @@
-// compose.cpp -- the blending SDL's software renderer cannot do, done by the layer.
+// compose.cpp -- what SDL's software renderer cannot draw as GL does, done by
+// the layer: raylib's blending, and textures copied scaled or turned.
 //
 // SDL's software renderer knows only its built-in blend modes. raylib's alpha
 // mode blends alpha like colour (SDL keeps more of the destination's alpha),
