@@ -1,4 +1,5 @@
-// compose.cpp -- the blending SDL's software renderer cannot do, done by the layer.
+// compose.cpp -- what SDL's software renderer cannot draw as GL does, done by
+// the layer: raylib's blending, and textures copied scaled or turned.
 //
 // SDL's software renderer knows only its built-in blend modes. raylib's alpha
 // mode blends alpha like colour (SDL keeps more of the destination's alpha),
@@ -8,8 +9,18 @@
 // the current one, both are read back within the draw's box, blended here
 // the way GL would, and the result is written back. That costs a read-back
 // per draw, so only draws SDL cannot do come here.
+//
+// It also samples what SDL's software renderer samples its own way: a texture
+// drawn scaled or turned. GL draws each copy as a quad, and each pixel whose
+// centre lies inside takes the texel under that centre; SDL truncates
+// fractional edges, steps through texels by its own fixed-point rule and
+// turns pictures with its own rotation code, so glyphs drawn at a size other
+// than their font's, and turned labels, came out with other edge pixels.
+// The layer resamples such a copy into a patch of whole pixels by GL's rule,
+// and SDL copies the patch 1:1 with the draw's tint and blending.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -122,9 +133,142 @@ void WriteBox(SDL_Texture *target, const SDL_Rect &box, const std::vector<unsign
     SDL_RenderCopy(R(), S().patch, &corner, &box);
 }
 
+// The patch a point-sampled quad is resampled into, grown to the largest
+// patch so far and reused: one texture, no allocation per draw.
+struct Patch {
+    SDL_Texture *texture = nullptr;  // streaming, kTexelFormat
+    int width = 0;
+    int height = 0;
+    std::vector<Uint32> pixels;
+};
+
+Patch &P() {
+    static Patch patch;
+    return patch;
+}
+
+SDL_Texture *PatchTexture(int width, int height) {
+    Patch &p = P();
+    if (p.texture && p.width >= width && p.height >= height) return p.texture;
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.width = std::max(p.width, width);
+    p.height = std::max(p.height, height);
+    p.texture = SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+    if (!p.texture) {
+        rlsdl::Warn("DRAW: no patch texture for a scaled copy: %s", SDL_GetError());
+        p = Patch{};
+    }
+    return p.texture;
+}
+
+unsigned long long PackRect(const SDL_Rect &r) {
+    auto field = [](int v) { return static_cast<unsigned long long>(static_cast<Uint16>(v)); };
+    return field(r.x) | field(r.y) << 16 | field(r.w) << 32 | field(r.h) << 48;
+}
+
+// The whole texels a source rectangle touches, clipped to the texture.
+SDL_Rect TexelRegion(const rlsdl::TextureEntry &entry, const Rectangle &src) {
+    int x0 = (int)std::floor(src.x), y0 = (int)std::floor(src.y);
+    SDL_Rect region{x0, y0, (int)std::ceil(src.x + src.width) - x0, (int)std::ceil(src.y + src.height) - y0};
+    SDL_Rect whole{0, 0, entry.width, entry.height};
+    if (!SDL_IntersectRect(&region, &whole, &region)) return SDL_Rect{0, 0, 0, 0};
+    return region;
+}
+
+// The region's texels. A static texture's are read back once per source
+// rectangle and kept (a font's glyphs, a sprite); a render texture's change,
+// so they are read each time into `scratch`.
+const Uint32 *Texels(rlsdl::TextureEntry &entry, const SDL_Rect &region, std::vector<Uint32> &scratch) {
+    if (entry.renderTarget) {
+        scratch.resize(static_cast<size_t>(region.w) * region.h);
+        return rlsdl::ReadRegion(entry, region, rlsdl::kTexelFormat, scratch.data()) ? scratch.data() : nullptr;
+    }
+    auto found = entry.texels.find(PackRect(region));
+    if (found != entry.texels.end()) return found->second.data();
+    std::vector<Uint32> texels(static_cast<size_t>(region.w) * region.h);
+    if (!rlsdl::ReadRegion(entry, region, rlsdl::kTexelFormat, texels.data())) return nullptr;
+    return entry.texels.emplace(PackRect(region), std::move(texels)).first->second.data();
+}
+
+// The pixels whose centres can lie inside the quad. Unturned, exactly those
+// that do (a centre on the left or top edge in, on the right or bottom out),
+// which lets an opaque copy go unblended.
+SDL_Rect QuadBox(const rlsdl::Quad &q, float c, float s) {
+    float left = q.dest.x - q.origin.x, top = q.dest.y - q.origin.y;
+    float right = left + q.dest.width, bottom = top + q.dest.height;
+    if (q.rotation != 0.0f) {
+        left = top = INFINITY, right = bottom = -INFINITY;
+        for (auto [lx, ly] : {std::pair{0.0f, 0.0f}, {q.dest.width, 0.0f}, {0.0f, q.dest.height},
+                              {q.dest.width, q.dest.height}}) {
+            float x = lx - q.origin.x, y = ly - q.origin.y;
+            float wx = q.dest.x + x * c - y * s, wy = q.dest.y + x * s + y * c;
+            left = std::min(left, wx), right = std::max(right, wx);
+            top = std::min(top, wy), bottom = std::max(bottom, wy);
+        }
+    }
+    int x0 = (int)std::ceil(left - 0.5f), y0 = (int)std::ceil(top - 0.5f);
+    return SDL_Rect{x0, y0, (int)std::ceil(right - 0.5f) - x0, (int)std::ceil(bottom - 0.5f) - y0};
+}
+
 }  // namespace
 
 namespace rlsdl {
+
+// Each pixel centre is taken back into the quad's own frame (unturned, its
+// corner at 0, 0); inside means 0 <= x < width and 0 <= y < height, GL's rule
+// for the left and top edges in and the right and bottom out. The texture
+// coordinate is then worked out as GL interpolates it, from the corners'
+// coordinates as fractions of the whole texture, and the texel is
+// floor(fraction * size), as GL's nearest filter takes it. Centres that fall
+// exactly on a texel boundary (a font drawn at 50/44 of its size meets one
+// every 25 pixels) then mostly go the way GL's own rounding sends them.
+SDL_Texture *PointSampledPatch(TextureEntry &entry, const Quad &q, SDL_Rect *box) {
+    if (!(q.dest.width > 0.0f) || !(q.dest.height > 0.0f) || !(q.src.width > 0.0f) || !(q.src.height > 0.0f))
+        return nullptr;
+    const SDL_Rect region = TexelRegion(entry, q.src);
+    if (region.w <= 0 || region.h <= 0) return nullptr;
+    static std::vector<Uint32> targetTexels;
+    const Uint32 *texels = Texels(entry, region, targetTexels);
+    if (!texels) return nullptr;
+
+    const float angle = q.rotation * DEG2RAD;
+    const float c = q.rotation == 0.0f ? 1.0f : std::cos(angle), s = q.rotation == 0.0f ? 0.0f : std::sin(angle);
+    *box = QuadBox(q, c, s);
+    if (box->w <= 0 || box->h <= 0) return nullptr;
+    Patch &p = P();
+    p.pixels.assign(static_cast<size_t>(box->w) * box->h, 0);
+    const float texW = (float)entry.width, texH = (float)entry.height;
+    float s0 = q.src.x / texW, s1 = (q.src.x + q.src.width) / texW;
+    float t0 = q.src.y / texH, t1 = (q.src.y + q.src.height) / texH;
+    if (q.flipX) std::swap(s0, s1);
+    if (q.flipY) std::swap(t0, t1);
+    // Unturned, the quad's size is what its corners (as GL gets them) span.
+    const bool turned = q.rotation != 0.0f;
+    const float left = q.dest.x - q.origin.x, top = q.dest.y - q.origin.y;
+    const float width = turned ? q.dest.width : (left + q.dest.width) - left;
+    const float height = turned ? q.dest.height : (top + q.dest.height) - top;
+    const float dsdx = (s1 - s0) / width, dtdy = (t1 - t0) / height;
+    for (int py = 0; py < box->h; ++py) {
+        const float cy = box->y + py + 0.5f;
+        for (int px = 0; px < box->w; ++px) {
+            const float cx = box->x + px + 0.5f;
+            float x = cx - left, y = cy - top;  // unturned, the box holds just the pixels inside
+            if (turned) {
+                const float wx = cx - q.dest.x, wy = cy - q.dest.y;
+                x = wx * c + wy * s + q.origin.x, y = -wx * s + wy * c + q.origin.y;
+                if (!(x >= 0.0f && x < width && y >= 0.0f && y < height)) continue;
+            }
+            const int tx = std::clamp((int)std::floor((s0 + x * dsdx) * texW) - region.x, 0, region.w - 1);
+            const int ty = std::clamp((int)std::floor((t0 + y * dtdy) * texH) - region.y, 0, region.h - 1);
+            p.pixels[static_cast<size_t>(py) * box->w + px] = texels[static_cast<size_t>(ty) * region.w + tx];
+        }
+    }
+    SDL_Texture *patch = PatchTexture(box->w, box->h);
+    if (!patch) return nullptr;
+    SDL_Rect corner{0, 0, box->w, box->h};
+    SDL_UpdateTexture(patch, &corner, p.pixels.data(), box->w * 4);
+    return patch;
+}
 
 void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &draw) {
     if (!Ready()) return;
@@ -153,6 +297,8 @@ void ReleaseComposeScratch() {
     if (s.target) SDL_DestroyTexture(s.target);
     if (s.patch) SDL_DestroyTexture(s.patch);
     s = Scratch{};
+    if (P().texture) SDL_DestroyTexture(P().texture);
+    P() = Patch{};
 }
 
 }  // namespace rlsdl

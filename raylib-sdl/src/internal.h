@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace rlsdl {
@@ -120,6 +121,9 @@ struct TextureEntry {
     int height = 0;
     bool renderTarget = false;  // stored bottom-up as far as callers can tell
     bool opaque = false;        // every texel has alpha 255
+    // Software renderer: texels of the source rectangles drawn scaled or
+    // turned so far (static textures only), keyed by PackRect, as kTexelFormat.
+    std::unordered_map<unsigned long long, std::vector<Uint32>> texels;
 };
 TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
 void UnloadAllTextures();                    // before the renderer goes away
@@ -127,6 +131,24 @@ void SetTargetTexture(SDL_Texture *target);  // null = the window
 SDL_Texture *CurrentTarget();                // null = the window
 SDL_Texture *DrawingSurface();               // what SDL draws into: the target, else the canvas, else null
 void RestoreTarget();                        // SDL's target back to DrawingSurface() after a detour
+
+// Point-sampled quads on the software renderer (compose.cpp) -------------------
+// One DrawTexturePro copy as GL draws it: `src` in SDL's rows (render textures
+// already turned the right way up), mirrored as flipX/flipY say, onto `dest`
+// moved by -origin and turned by `rotation` degrees about (dest.x, dest.y).
+struct Quad {
+    Rectangle src;
+    bool flipX, flipY;
+    Rectangle dest;
+    Vector2 origin;
+    float rotation;
+};
+// The quad resampled into whole pixels: each pixel whose centre lies inside
+// takes the texel under that centre, the rest stay transparent. Returns the
+// patch texture to copy 1:1 from (0, 0) to *box, or null when it covers nothing.
+SDL_Texture *PointSampledPatch(TextureEntry &entry, const Quad &quad, SDL_Rect *box);
+// Texels of `region` (clipped to the texture) read back unblended, as kTexelFormat.
+bool ReadRegion(const TextureEntry &entry, const SDL_Rect &region, Uint32 format, void *out);
 
 // Fullscreen (fullscreen.cpp) --------------------------------------------------
 void PresentCanvas();  // EndDrawing: the canvas, when there is one, scaled onto the window

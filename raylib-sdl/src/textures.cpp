@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ SDL_Renderer *R() { return rlsdl::Win().renderer; }
 
 Texture2D Register(SDL_Texture *texture, int width, int height, bool target, bool opaque) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    Table().push_back(TextureEntry{texture, width, height, target, opaque});
+    Table().push_back(TextureEntry{texture, width, height, target, opaque, {}});
     unsigned int id = static_cast<unsigned int>(Table().size() - 1);
     return Texture2D{id, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
@@ -49,24 +50,11 @@ void FlipRows(unsigned char *rgba, int width, int height) {
     }
 }
 
-// Reads `source` (a render target) into a malloc'd RGBA8 buffer.
-unsigned char *ReadTarget(SDL_Texture *source, int width, int height) {
-    auto *pixels = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(width) * height * 4));
-    if (!pixels) return nullptr;
-    SDL_SetRenderTarget(R(), source);
-    int rc = SDL_RenderReadPixels(R(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels, width * 4);
-    rlsdl::RestoreTarget();
-    if (rc != 0) {
-        std::free(pixels);
-        return nullptr;
-    }
-    return pixels;
-}
-
-// A static texture is copied unblended into a scratch target and read from there.
-unsigned char *ReadStatic(const TextureEntry &entry) {
+// Copies `region` of a static texture unblended into a scratch target of
+// that size, the texture's tint and blending left as they were.
+SDL_Texture *CopyToScratch(const TextureEntry &entry, const SDL_Rect &region) {
     SDL_Texture *scratch =
-        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
+        SDL_CreateTexture(R(), rlsdl::kTexelFormat, SDL_TEXTUREACCESS_TARGET, region.w, region.h);
     if (!scratch) return nullptr;
     SDL_SetRenderTarget(R(), scratch);
     SDL_BlendMode blend;
@@ -77,14 +65,11 @@ unsigned char *ReadStatic(const TextureEntry &entry) {
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(entry.texture, 255);
-    SDL_RenderCopy(R(), entry.texture, nullptr, nullptr);
+    SDL_RenderCopy(R(), entry.texture, &region, nullptr);
     SDL_SetTextureBlendMode(entry.texture, blend);
     SDL_SetTextureColorMod(entry.texture, r, g, b);
     SDL_SetTextureAlphaMod(entry.texture, a);
-    rlsdl::RestoreTarget();
-    unsigned char *pixels = ReadTarget(scratch, entry.width, entry.height);
-    SDL_DestroyTexture(scratch);
-    return pixels;
+    return scratch;
 }
 
 void SetTint(SDL_Texture *texture, Color tint) {
@@ -110,6 +95,57 @@ SDL_Rect CoveredBox(const SDL_FRect &dst, Vector2 origin, float rotation) {
     return SDL_Rect{x0, y0, (int)std::ceil(right) - x0 + 1, (int)std::ceil(bottom) - y0 + 1};
 }
 
+// Issues `copy` of `texture` with the draw's tint, in the current blend mode:
+// straight to SDL when it blends as raylib does, else through the layer's
+// compositing within `box`.
+void Submit(SDL_Texture *texture, Color tint, bool opaque, const SDL_Rect &box, const std::function<void()> &copy) {
+    SetTint(texture, tint);
+    rlsdl::Blend blend = rlsdl::BlendFor(opaque);
+    if (!blend.byLayer) {
+        SDL_SetTextureBlendMode(texture, blend.mode);
+        copy();
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    rlsdl::ComposeByLayer(box, -1, copy);
+}
+
+bool WholeTexels(const Rectangle &r) {
+    return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+           r.height == std::floor(r.height);
+}
+
+// The software renderer's copy. A copy of the source's own size, unturned,
+// covers the pixels from its corner rounded by GL's rule (a pixel is in when
+// its centre is) and takes texel k at pixel k: that SDL does exactly.
+void DrawSoftware(TextureEntry &entry, const rlsdl::Quad &quad, Color tint) {
+    const Rectangle &src = quad.src;
+    if (quad.rotation == 0.0f && quad.dest.width == src.width && quad.dest.height == src.height &&
+        WholeTexels(src)) {
+        SDL_Rect from{(int)src.x, (int)src.y, (int)src.width, (int)src.height};
+        SDL_Rect to{(int)std::ceil(quad.dest.x - quad.origin.x - 0.5f),
+                    (int)std::ceil(quad.dest.y - quad.origin.y - 0.5f), from.w, from.h};
+        int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+        Submit(entry.texture, tint, entry.opaque && tint.a == 255, to, [&] {
+            if (flip == SDL_FLIP_NONE) {
+                SDL_RenderCopy(R(), entry.texture, &from, &to);
+                return;
+            }
+            SDL_RenderCopyEx(R(), entry.texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        });
+        return;
+    }
+    SDL_Rect box;
+    SDL_Texture *patch = rlsdl::PointSampledPatch(entry, quad, &box);
+    if (!patch) return;
+    // Unturned, the patch is exactly the pixels the quad covers.
+    bool opaque = entry.opaque && tint.a == 255 && quad.rotation == 0.0f;
+    Submit(patch, tint, opaque, box, [&] {
+        SDL_Rect corner{0, 0, box.w, box.h};
+        SDL_RenderCopy(R(), patch, &corner, &box);
+    });
+}
+
 }  // namespace
 
 namespace rlsdl {
@@ -118,6 +154,19 @@ TextureEntry *FindTexture(unsigned int id) {
     if (!Ready() || id == 0 || id >= Table().size()) return nullptr;
     TextureEntry &entry = Table()[id];
     return entry.texture ? &entry : nullptr;
+}
+
+bool ReadRegion(const TextureEntry &entry, const SDL_Rect &region, Uint32 format, void *out) {
+    SDL_Rect whole{0, 0, entry.width, entry.height}, clipped;
+    if (!SDL_IntersectRect(&region, &whole, &clipped) || !SDL_RectEquals(&clipped, &region)) return false;
+    SDL_Texture *scratch = entry.renderTarget ? nullptr : CopyToScratch(entry, region);
+    if (!entry.renderTarget && !scratch) return false;
+    SDL_SetRenderTarget(R(), entry.renderTarget ? entry.texture : scratch);
+    const SDL_Rect *from = entry.renderTarget ? &region : nullptr;
+    int rc = SDL_RenderReadPixels(R(), from, format, out, region.w * SDL_BYTESPERPIXEL(format));
+    RestoreTarget();
+    if (scratch) SDL_DestroyTexture(scratch);
+    return rc == 0;
 }
 
 void UnloadAllTextures() {
@@ -206,8 +255,12 @@ Image LoadImageFromTexture(Texture2D texture) {
         rlsdl::Warn("TEXTURE: cannot read back texture id %u", texture.id);
         return Image{};
     }
-    unsigned char *pixels =
-        entry->renderTarget ? ReadTarget(entry->texture, entry->width, entry->height) : ReadStatic(*entry);
+    auto *pixels = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(entry->width) * entry->height * 4));
+    if (pixels && !rlsdl::ReadRegion(*entry, SDL_Rect{0, 0, entry->width, entry->height},
+                                     SDL_PIXELFORMAT_RGBA32, pixels)) {
+        std::free(pixels);
+        pixels = nullptr;
+    }
     if (!pixels) {
         rlsdl::Warn("TEXTURE: reading back texture id %u failed: %s", texture.id, SDL_GetError());
         return Image{};
@@ -218,6 +271,11 @@ Image LoadImageFromTexture(Texture2D texture) {
 
 // Negative source sizes flip, as in raylib. Render textures are shown upside
 // down, and a source rectangle on one counts its rows from the bottom.
+//
+// GL draws every copy as a quad. SDL's software renderer draws a copy of the
+// texture's own size at whole pixels exactly, once its corner is rounded the
+// way GL rounds it; anything scaled or turned the layer resamples itself
+// (compose.cpp) and hands SDL a patch to copy 1:1.
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
                     Color tint) {
     TextureEntry *entry = rlsdl::FindTexture(texture.id);
@@ -229,10 +287,14 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
         flip ^= SDL_FLIP_VERTICAL;
         source.y = static_cast<float>(entry->height) - (source.y + source.height);
     }
+    if (rlsdl::Win().software) {
+        DrawSoftware(*entry, rlsdl::Quad{source, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+                                         dest, origin, rotation},
+                     tint);
+        return;
+    }
     SDL_Rect src{(int)source.x, (int)source.y, (int)source.width, (int)source.height};
     SDL_FRect dst{dest.x - origin.x, dest.y - origin.y, dest.width, dest.height};
-    SetTint(entry->texture, tint);
-    rlsdl::Blend blend = rlsdl::BlendFor(entry->opaque && tint.a == 255);
     auto copy = [&] {
         if (rotation == 0.0f && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(R(), entry->texture, &src, &dst);
@@ -242,13 +304,7 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
         SDL_RenderCopyExF(R(), entry->texture, &src, &dst, rotation, &centre,
                           static_cast<SDL_RendererFlip>(flip));
     };
-    if (!blend.byLayer) {
-        SDL_SetTextureBlendMode(entry->texture, blend.mode);
-        copy();
-        return;
-    }
-    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
-    rlsdl::ComposeByLayer(CoveredBox(dst, origin, rotation), -1, copy);
+    Submit(entry->texture, tint, entry->opaque && tint.a == 255, CoveredBox(dst, origin, rotation), copy);
 }
 
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {

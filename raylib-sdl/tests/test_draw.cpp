@@ -1,5 +1,8 @@
-// test_draw.cpp -- clearing, blending, tinting, shapes and render textures, checked on presented pixels.
+// test_draw.cpp -- clearing, blending, tinting, shapes, render textures and
+// texture copies (placed, scaled, turned), checked on presented pixels.
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "layer_window_env.h"
 
@@ -229,6 +232,8 @@ TEST(Draw, RectanglesAndPixelsLandOnTheirPixels) {
         DrawRectangleRec(Rectangle{100, 100, 5, 5}, GREEN);
         DrawPixel(300, 300, WHITE);
         DrawRectangleLines(500, 500, 20, 10, BLUE);
+        DrawLine(600, 100, 640, 100, YELLOW);
+        DrawLine(700, 100, 700, 140, YELLOW);
     });
     EXPECT_TRUE(SameColor(TestFramePixel(10, 20), RED));
     EXPECT_TRUE(SameColor(TestFramePixel(39, 59), RED));
@@ -238,6 +243,185 @@ TEST(Draw, RectanglesAndPixelsLandOnTheirPixels) {
     EXPECT_TRUE(SameColor(TestFramePixel(301, 300), BLACK));
     EXPECT_TRUE(SameColor(TestFramePixel(500, 500), BLUE));
     EXPECT_TRUE(SameColor(TestFramePixel(510, 505), BLACK));
+    EXPECT_TRUE(SameColor(TestFramePixel(620, 100), YELLOW)) << "horizontal line";
+    EXPECT_TRUE(SameColor(TestFramePixel(620, 98), BLACK));
+    EXPECT_TRUE(SameColor(TestFramePixel(620, 102), BLACK));
+    EXPECT_TRUE(SameColor(TestFramePixel(700, 120), YELLOW)) << "vertical line";
+    EXPECT_TRUE(SameColor(TestFramePixel(698, 120), BLACK));
+    EXPECT_TRUE(SameColor(TestFramePixel(702, 120), BLACK));
+}
+
+// ---------------------------------------------------------------------------
+// Texture copies: each pixel whose centre lies inside the drawn quad takes
+// the texel under that centre, as a point-filtered quad in GL does.
+// ---------------------------------------------------------------------------
+
+// A 4 x 4 texture whose texels all differ: red counts columns, green rows.
+Color GridTexel(int column, int row) {
+    return Color{(unsigned char)(30 + 60 * column), (unsigned char)(30 + 60 * row), 200, 255};
+}
+
+Texture2D GridTexture() {
+    Image image = GenImageColor(4, 4, BLACK);
+    Color *px = static_cast<Color *>(image.data);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) px[row * 4 + column] = GridTexel(column, row);
+    }
+    Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
+}
+
+struct QuadCase {
+    const char *name;
+    Rectangle source;  // negative sizes mirror
+    Rectangle dest;
+    Vector2 origin;
+    float rotation;
+    bool viaEx;  // drawn with DrawTextureEx (whole texture, square dest, origin 0)
+};
+
+// What a pixel centre (cx, cy) should show, worked out from the quad in
+// double precision: a texel, the backdrop, or nothing to check when the
+// centre lies within `margin` of an edge or of a texel boundary.
+enum class Expect { Texel, Backdrop, Either };
+Expect ExpectedAt(const QuadCase &q, double cx, double cy, Color *texel) {
+    const double margin = 0.02;
+    const double a = -q.rotation * M_PI / 180.0;
+    const double dx = cx - q.dest.x, dy = cy - q.dest.y;
+    const double x = dx * std::cos(a) - dy * std::sin(a) + q.origin.x;
+    const double y = dx * std::sin(a) + dy * std::cos(a) + q.origin.y;
+    const double w = q.dest.width, h = q.dest.height;
+    if (x < -margin || y < -margin || x > w + margin || y > h + margin) return Expect::Backdrop;
+    if (x < margin || y < margin || x > w - margin || y > h - margin) return Expect::Either;
+    const double sw = std::fabs(q.source.width), sh = std::fabs(q.source.height);
+    double u = x / w * sw, v = y / h * sh;  // texels into the source rectangle
+    if (std::fabs(u - std::round(u)) < margin * sw / w || std::fabs(v - std::round(v)) < margin * sh / h)
+        return Expect::Either;
+    if (q.source.width < 0) u = sw - u;
+    if (q.source.height < 0) v = sh - v;
+    *texel = GridTexel((int)std::floor(q.source.x + u), (int)std::floor(q.source.y + v));
+    return Expect::Texel;
+}
+
+const QuadCase kQuads[] = {
+    {"scaled 2.5 x 1.75 at a fractional corner", {0, 0, 4, 4}, {20.6f, 30.2f, 10, 7}, {0, 0}, 0, false},
+    {"enlarged 7 x 5, corner just past a pixel's middle", {0, 0, 4, 4}, {100.5f, 40.7f, 28, 20}, {0, 0}, 0, false},
+    {"shrunk to 3 x 3: a texel column and row left out", {0, 0, 4, 4}, {60, 60, 3, 3}, {0, 0}, 0, false},
+    {"part of it, mirrored both ways, scaled", {1, 1, -3, -2}, {200.3f, 50.8f, 13, 9}, {0, 0}, 0, false},
+    {"turned 30 degrees about its middle", {0, 0, 4, 4}, {300, 300, 40, 24}, {20, 12}, 30, false},
+    {"turned -135 degrees about a corner", {0, 0, 4, 4}, {500.25f, 200.5f, 30, 30}, {0, 0}, -135, false},
+    {"turned 90 degrees, mirrored", {0, 0, -4, 4}, {650, 400, 36, 20}, {18, 10}, 90, false},
+    {"DrawTextureEx: scaled 6, turned 60 degrees about its corner", {0, 0, 4, 4}, {400.5f, 450.2f, 24, 24},
+     {0, 0}, 60, true},
+};
+
+TEST(Draw, ScaledAndTurnedTexturesTakeTheTexelUnderEachPixelCentre) {
+    Texture2D grid = GridTexture();
+    ASSERT_NE(grid.id, 0u);
+    for (const QuadCase &q : kQuads) {
+        PresentFrame([&] {
+            ClearBackground(kBackdrop);
+            if (q.viaEx) {
+                DrawTextureEx(grid, Vector2{q.dest.x, q.dest.y}, q.rotation, q.dest.width / 4, WHITE);
+            } else {
+                DrawTexturePro(grid, q.source, q.dest, q.origin, q.rotation, WHITE);
+            }
+        });
+        const float reach = std::hypot(q.dest.width, q.dest.height) + 2;
+        int checked = 0, wrong = 0;
+        std::string first;
+        for (int y = (int)(q.dest.y - reach); y <= (int)(q.dest.y + reach); ++y) {
+            for (int x = (int)(q.dest.x - reach); x <= (int)(q.dest.x + reach); ++x) {
+                Color want = kBackdrop;
+                Expect e = ExpectedAt(q, x + 0.5, y + 0.5, &want);
+                if (e == Expect::Either) continue;
+                ++checked;
+                Color got = TestFramePixel(x, y);
+                if (testkit::ColorsNear(Color{got.r, got.g, got.b, 255}, want, 1)) continue;
+                if (wrong++ == 0) {
+                    first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + testkit::ColorText(got) +
+                            " instead of " + testkit::ColorText(want);
+                }
+            }
+        }
+        EXPECT_GT(checked, 50) << q.name;
+        EXPECT_EQ(wrong, 0) << q.name << "; first " << first;
+    }
+    UnloadTexture(grid);
+}
+
+// DrawTextureRec draws the part of a texture a rectangle picks, at its own
+// size, its top-left corner at the position; DrawTextureV draws the whole
+// texture with its top-left corner at the position. A fractional position
+// lands on the pixels whose centres the copy covers.
+TEST(Draw, DrawTextureRecAndVPlaceTheTopLeftCornerAtThePosition) {
+    Texture2D grid = GridTexture();
+    PresentFrame([&] {
+        ClearBackground(kBackdrop);
+        DrawTextureRec(grid, Rectangle{1, 2, 2, 2}, Vector2{40, 50}, WHITE);
+        DrawTextureV(grid, Vector2{100, 100}, WHITE);
+        DrawTextureV(grid, Vector2{200.4f, 200.6f}, WHITE);  // lands on (200, 201)
+        DrawTextureRec(grid, Rectangle{0, 0, 2, 1}, Vector2{300.6f, 300.4f}, WHITE);  // on (301, 300)
+    });
+    EXPECT_TRUE(SameColor(TestFramePixel(40, 50), GridTexel(1, 2)));
+    EXPECT_TRUE(SameColor(TestFramePixel(41, 51), GridTexel(2, 3)));
+    EXPECT_TRUE(SameColor(TestFramePixel(42, 50), kBackdrop)) << "only two columns";
+    EXPECT_TRUE(SameColor(TestFramePixel(40, 52), kBackdrop)) << "only two rows";
+    EXPECT_TRUE(SameColor(TestFramePixel(39, 50), kBackdrop));
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_TRUE(SameColor(TestFramePixel(100 + column, 100 + row), GridTexel(column, row)));
+            EXPECT_TRUE(SameColor(TestFramePixel(200 + column, 201 + row), GridTexel(column, row)));
+        }
+    }
+    EXPECT_TRUE(SameColor(TestFramePixel(104, 100), kBackdrop));
+    EXPECT_TRUE(SameColor(TestFramePixel(200, 200), kBackdrop));
+    EXPECT_TRUE(SameColor(TestFramePixel(301, 300), GridTexel(0, 0)));
+    EXPECT_TRUE(SameColor(TestFramePixel(302, 300), GridTexel(1, 0)));
+    EXPECT_TRUE(SameColor(TestFramePixel(300, 300), kBackdrop));
+    EXPECT_TRUE(SameColor(TestFramePixel(303, 300), kBackdrop));
+    UnloadTexture(grid);
+}
+
+// A negative source width mirrors the part the rectangle picks, in place.
+TEST(Draw, DrawTextureRecWithANegativeWidthMirrorsThePart) {
+    Texture2D grid = GridTexture();
+    PresentFrame([&] {
+        ClearBackground(kBackdrop);
+        DrawTextureRec(grid, Rectangle{0, 1, -3, 1}, Vector2{10, 10}, WHITE);
+    });
+    EXPECT_TRUE(SameColor(TestFramePixel(10, 10), GridTexel(2, 1)));
+    EXPECT_TRUE(SameColor(TestFramePixel(11, 10), GridTexel(1, 1)));
+    EXPECT_TRUE(SameColor(TestFramePixel(12, 10), GridTexel(0, 1)));
+    EXPECT_TRUE(SameColor(TestFramePixel(13, 10), kBackdrop));
+    UnloadTexture(grid);
+}
+
+// Scaled into a render texture, where the layer blends on the software
+// renderer: the quad's texels, and the target's own pixels around it.
+TEST(Draw, ScaledCopyIntoARenderTextureKeepsWhatIsAroundIt) {
+    Texture2D grid = GridTexture();
+    RenderTexture2D rt = LoadRenderTexture(32, 32);
+    BeginTextureMode(rt);
+    ClearBackground(kBackdrop);
+    DrawTexturePro(grid, Rectangle{0, 0, 4, 4}, Rectangle{4.3f, 4.3f, 6, 6}, Vector2{0, 0}, 0, WHITE);
+    EndTextureMode();
+    Image image = LoadImageFromTexture(rt.texture);
+    ASSERT_NE(image.data, nullptr);
+    const Color *px = static_cast<const Color *>(image.data);
+    auto at = [&](int x, int y) { return px[(31 - y) * 32 + x]; };  // rows come back bottom-up
+    // Pixels 4..9 (centres 4.5..9.5 inside [4.3, 10.3)); texel floor((x + 0.5 - 4.3) / 1.5).
+    EXPECT_TRUE(SameColor(at(4, 4), GridTexel(0, 0)));
+    EXPECT_TRUE(SameColor(at(5, 5), GridTexel(0, 0)));
+    EXPECT_TRUE(SameColor(at(6, 4), GridTexel(1, 0)));
+    EXPECT_TRUE(SameColor(at(9, 9), GridTexel(3, 3)));
+    EXPECT_TRUE(SameColor(at(3, 4), kBackdrop));
+    EXPECT_TRUE(SameColor(at(10, 9), kBackdrop));
+    EXPECT_TRUE(SameColor(at(9, 10), kBackdrop));
+    UnloadImage(image);
+    UnloadRenderTexture(rt);
+    UnloadTexture(grid);
 }
 
 }  // namespace

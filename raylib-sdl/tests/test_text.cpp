@@ -5,6 +5,7 @@
 //   ' ' 4, 0 x 0      '?' 5, 4 x 8 @ (0, 1)    'A' 7, 6 x 8 @ (1, 2)
 //   'B' 6, 5 x 6 (128 grey) @ (0, 0)           U+0416 9, 8 x 8 @ (0, 1)
 //   'C' advance 0, 5 x 5 @ (2, 0)
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,36 @@ TEST_F(Text, DrawTextExPlacesScaledGlyphBoxesAtPenPlusOffset) {
     });
     ExpectBox(102, 104, 114, 120, WHITE);                         // 'A': offset (1, 2) * 2, 6 x 8 * 2
     ExpectBox(117, 100, 127, 112, Color{128, 128, 128, 255}, 3);  // 'B' at pen 7 * 2 + 3
+}
+
+// The first pixel a copy starting at `edge` covers, and one past the last for
+// `length`: a pixel is covered when its centre is (left edge in, right out).
+int FirstCovered(float edge) { return (int)std::ceil(edge - 0.5f); }
+int PastCovered(float edge, float length) { return (int)std::ceil(edge + length - 0.5f); }
+
+struct ScaledGlyphCase {
+    Vector2 position;
+    float size;  // the fixture's base size is 10
+};
+
+// 'A' (6 x 8 at offset (1, 2)) drawn at sizes other than the base size and at
+// fractional positions covers exactly the pixels whose centres its scaled box
+// covers, on either renderer.
+TEST_F(Text, ScaledGlyphsCoverThePixelsWhoseCentresTheyCover) {
+    const ScaledGlyphCase cases[] = {
+        {{100.3f, 100.4f}, 15}, {{300.7f, 100.2f}, 25}, {{500.5f, 100.6f}, 7}, {{600.6f, 300.7f}, 33},
+    };
+    for (const ScaledGlyphCase &c : cases) {
+        PresentFrame([&] {
+            ClearBackground(BLACK);
+            DrawTextEx(font_, "A", c.position, c.size, 0, WHITE);
+        });
+        const float scale = c.size / 10;
+        const float left = c.position.x + 1 * scale, top = c.position.y + 2 * scale;
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " at " << c.position.x << ", " << c.position.y);
+        ExpectBox(FirstCovered(left), FirstCovered(top), PastCovered(left, 6 * scale), PastCovered(top, 8 * scale),
+                  WHITE);
+    }
 }
 
 TEST_F(Text, DrawTextExHandlesNewlinesCyrillicAndInvalidBytes) {

@@ -1,8 +1,9 @@
-// test_window.cpp -- window life cycle, exit key, fullscreen, sizes and the manual clock.
+// test_window.cpp -- window life cycle, exit key, fullscreen, sizes, the manual clock and the random seed.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "layer_window_env.h"
 
@@ -219,6 +220,27 @@ TEST_F(Window, RealClockCountsFromInitWindow) {
     EXPECT_LT(t, 600.0);
     EXPECT_GE(GetTime(), t) << "time never runs backwards";
     TestUseManualClock(1.0 / 60.0);
+}
+
+// SetRandomSeed sets the seed of the generator GetRandomValue draws from:
+// the same seed gives the same draws, each between min and max, both included.
+TEST(Random, TheSameSeedGivesTheSameDrawsWithinBothBounds) {
+    auto draws = [](unsigned int seed) {
+        SetRandomSeed(seed);
+        std::vector<int> values;
+        for (int i = 0; i < 200; ++i) values.push_back(GetRandomValue(-3, 3));
+        return values;
+    };
+    const std::vector<int> first = draws(12345);
+    EXPECT_EQ(draws(12345), first);
+    EXPECT_NE(draws(54321), first);
+    EXPECT_EQ(*std::min_element(first.begin(), first.end()), -3);
+    EXPECT_EQ(*std::max_element(first.begin(), first.end()), 3);
+    SetRandomSeed(7);
+    for (int i = 0; i < 50; ++i) {
+        int v = GetRandomValue(5, 5);
+        EXPECT_EQ(v, 5);
+    }
 }
 
 }  // namespace
