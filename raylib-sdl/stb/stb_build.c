@@ -1,7 +1,9 @@
-/* stb_headers_build.c -- the stb implementations the layer uses, for systems
- * whose stb is headers only (Windows builds; Debian links its libstb instead).
- * stb_image and stb_truetype are not here: src/stb_image_build.cpp and
- * src/font_ttf_checks.cpp always build their own. */
+/* stb_build.c -- the stb parts the layer uses besides stb_image and
+ * stb_truetype, compiled from the stb headers: the PNG writer (screenshots
+ * and frame captures), the resizer (ImageResize) and the Vorbis decoder (OGG
+ * sounds and music). No stb library is linked on any system; the other two parts
+ * are built where their settings live: src/stb_image_build.cpp (the image
+ * formats of config.h) and src/font_ttf_checks.cpp. */
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
