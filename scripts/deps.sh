@@ -14,6 +14,7 @@ VEXMORA_TEST_PACKAGES=(
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
   desktop-file-utils  # the .deb's test checks its menu entry
+  lintian  # ... and runs Debian's own checker on the package
 )
 # The Windows build (scripts/windows.sh): MinGW-w64, apt-get source's
 # unpacker, and the header-only libraries taken from Debian as they are.
