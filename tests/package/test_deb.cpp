@@ -105,6 +105,8 @@ TEST(Deb, ControlFieldsNameTheGameAndItsLibraries) {
                            std::string(" ,(").find(depends[at + name.size()]) != std::string::npos;
         EXPECT_TRUE(found) << package << " missing from Depends: " << depends;
     }
+    // stb is compiled into the game from its headers, never linked.
+    EXPECT_EQ(depends.find("libstb"), std::string::npos) << depends;
 }
 
 // lintian's verdict, one finding a line: "E:" errors, "W:" warnings, "I:"
