@@ -6,10 +6,11 @@
 # Visual Studio and vcpkg, the library's own CMake config package is used,
 # and failing that its header and library are looked up by name.
 #
-#   vexmora_dependency(<name> PKG <pkg-config module>
+#   vexmora_dependency(<name> [PKG <pkg-config module>]
 #                      [CONFIG <package> <target>...]   config packages to try, in order
 #                      HEADER <header> [SUFFIXES <dir>...] [LIBS <library name>...]
 #                      [SYSTEM_LIBS <library>...])        linked with the found library
+#   Without PKG and CONFIG only the header is looked up: a headers-only target.
 find_package(PkgConfig QUIET)
 
 macro(_vexmora_from_pkg_config target name module)
@@ -53,7 +54,9 @@ function(vexmora_dependency name)
 
   # On Windows a library's own package comes first: SDL2's pkg-config file
   # there adds SDL2main and renames main(), which the game does not want.
-  if(WIN32)
+  if(NOT arg_PKG AND NOT arg_CONFIG)
+    # headers only: the search below
+  elseif(WIN32)
     _vexmora_from_config(${target} ${name} "${arg_CONFIG}")
     _vexmora_from_pkg_config(${target} ${name} ${arg_PKG})
   else()
@@ -92,18 +95,13 @@ if(WIN32)
 endif()
 vexmora_dependency(enet PKG libenet CONFIG unofficial-enet unofficial::enet::enet
                    HEADER enet/enet.h LIBS enet SYSTEM_LIBS ${_enet_system_libs})
-# stb is headers; Debian also ships their implementations as libstb.
-vexmora_dependency(stb PKG stb HEADER stb_image.h SUFFIXES stb)
+# stb: its headers only, found by name (Debian's and MinGW's /usr/include/stb,
+# vcpkg's include folder). The layer compiles the parts it uses; Debian's
+# libstb, which pkg-config would add, is never linked.
+vexmora_dependency(stb HEADER stb_image.h SUFFIXES stb)
 
 # The raylib layer (raylib-sdl/) is a library of its own and asks for these
-# under its own names. Where there is no libstb it compiles the stb parts it
-# uses itself, from the headers in RLSDL_STB_INCLUDE_DIR.
+# under its own names.
 add_library(rlsdl::sdl2 ALIAS vexmora::sdl2)
 add_library(rlsdl::stb ALIAS vexmora::stb)
 add_library(rlsdl::xmp ALIAS vexmora::xmp)
-if(TARGET PkgConfig::VEXMORA_PC_stb)
-  set(RLSDL_STB_HEADERS_ONLY OFF)
-else()
-  set(RLSDL_STB_HEADERS_ONLY ON)
-  set(RLSDL_STB_INCLUDE_DIR ${VEXMORA_stb_INCLUDE_DIR})
-endif()

@@ -36,8 +36,8 @@ endif()
 
 # The player needs no MinGW runtime DLLs: libgcc and libstdc++ are linked
 # into every program and DLL, and winpthread (std::thread's base) into the
-# programs, the only C++ with threads.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# game, the only C++ with threads (src/CMakeLists.txt, without winpthread's
+# own version block).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

@@ -3,7 +3,8 @@
 
 Small, real, well-formed files of every kind each reader accepts, plus a few
 near misses; the fuzzer mutates them into damaged ones. Deterministic, so a
-re-run rewrites identical bytes. Needs python3-pil, vorbis-tools (oggenc) and
+re-run rewrites identical bytes. The inputs of past findings, kept in
+fuzz/regressions/<target>/, are copied in as they are: every run replays them. Needs python3-pil, vorbis-tools (oggenc) and
 tools/xmwriter.py and tools/cff_font.py. Run: /usr/bin/python3 fuzz/make_corpus.py
 """
 import io
@@ -171,6 +172,15 @@ def outline_fonts():
     put("fuzz_ttf", "tiny_cff.otf", tiny_cff_font())
 
 
+def regressions():
+    """Past findings, fixed since: damaged inputs that must keep failing safely."""
+    folder = os.path.join(HERE, "regressions")
+    for target in sorted(os.listdir(folder)):
+        for name in sorted(os.listdir(os.path.join(folder, target))):
+            with open(os.path.join(folder, target, name), "rb") as f:
+                put(target, name, f.read())
+
+
 if __name__ == "__main__":
     shutil.rmtree(CORPUS, ignore_errors=True)
     highscore()
@@ -180,3 +190,4 @@ if __name__ == "__main__":
     sounds()
     music()
     outline_fonts()
+    regressions()

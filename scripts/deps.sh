@@ -14,6 +14,7 @@ VEXMORA_TEST_PACKAGES=(
   fonts-dejavu-core
   clang-14 libclang-rt-14-dev
   desktop-file-utils  # the .deb's test checks its menu entry
+  lintian  # ... and runs Debian's own checker on the package
   python3  # test.sh: tools/check_assets.py --manifest (the standard library only)
 )
 # The Windows build (scripts/windows.sh): MinGW-w64, apt-get source's

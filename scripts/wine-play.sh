@@ -7,7 +7,8 @@
 #
 # Defaults: dist/vexmora-windows-x64.zip (scripts/windows.sh makes it) and
 # the Linux build's tests/windows_test_wine_playthrough, which does the
-# playing and judges the screenshots.
+# playing and judges the screenshots. First, windows_test_exe_resources (next
+# to it) reads what Windows shows of the exe: its icon and version block.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -16,7 +17,8 @@ ensure_packages "${VEXMORA_WINE_PACKAGES[@]}"
 
 ZIP=${1:-dist/vexmora-windows-x64.zip}
 TEST=${2:-build/release/tests/windows_test_wine_playthrough}
-for f in "$ZIP" "$TEST"; do
+RESOURCES_TEST=$(dirname "$TEST")/windows_test_exe_resources
+for f in "$ZIP" "$TEST" "$RESOURCES_TEST"; do
   [ -e "$f" ] || { echo "wine-play.sh: $f is missing" >&2; exit 1; }
 done
 
@@ -31,6 +33,11 @@ trap cleanup EXIT
 ZIP=$(realpath "$ZIP")
 (cd "$WORK" && cmake -E tar xf "$ZIP")
 export VEXMORA_WINDOWS_GAME=$WORK/vexmora
+if ! "$RESOURCES_TEST" --gtest_color=no | tee "$WORK/resources.out" ||
+   grep -q '^\[  SKIPPED \]' "$WORK/resources.out"; then
+  echo "wine-play.sh: vexmora.exe lacks the game's icon or version block" >&2
+  exit 1
+fi
 # A 64-bit prefix; no Mono or Gecko installer prompts; Wine's own messages
 # silenced. The game draws with the layer's default, SDL's software renderer,
 # as on Linux: no OpenGL is needed under Wine.

@@ -1,21 +1,30 @@
-"""The desktop icon: packaging/linux/icons/vexmora-<size>.png (48, 128, 256).
+"""The desktop icon: packaging/linux/icons/vexmora-<size>.png (48, 128, 256),
+and the same pictures as the Windows icon, packaging/windows/vexmora.ico.
 
-Not game data (the game never loads it), so it lives with the other files a
-Linux install adds. It is made of the game's own pictures: the enemy and a
-shot on the night sky, in a rounded square with a neon rim, drawn once at
-256 pixels and scaled down for the smaller sizes.
+Not game data (the game never loads it), so it lives with the other files an
+install adds. It is made of the game's own pictures: the enemy and a shot on
+the night sky, in a rounded square with a neon rim, drawn once at 256 pixels
+and scaled down for the smaller sizes.
+
+    gen_icon.py          draws the PNGs, then packs them into the .ico
+    gen_icon.py --ico    only packs the committed PNGs (standard library only)
 """
 import os
+import struct
+import sys
 
-import numpy as np
-from PIL import Image, ImageDraw
-
-import gen_sprites
-import genlib
-
-P = genlib.PALETTE
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIZES = (48, 128, 256)
-ICON_DIR = os.path.join(genlib.ROOT, "packaging", "linux", "icons")
+ICON_DIR = os.path.join(ROOT, "packaging", "linux", "icons")
+ICO_PATH = os.path.join(ROOT, "packaging", "windows", "vexmora.ico")
+
+if "--ico" not in sys.argv[1:]:  # drawing needs Pillow and the sprite generators
+    from PIL import Image, ImageDraw
+
+    import gen_sprites
+    import genlib
+
+    P = genlib.PALETTE
 
 
 def rounded_mask(size, radius, inset=0):
@@ -48,13 +57,38 @@ def icon():
     return out
 
 
-def main():
+def write_pngs():
     os.makedirs(ICON_DIR, exist_ok=True)
     big = icon()
     for size in SIZES:
         picture = big if size == big.width else big.resize((size, size), Image.LANCZOS)
         picture.save(os.path.join(ICON_DIR, "vexmora-%d.png" % size), format="PNG", optimize=False,
                      compress_level=9)
+
+
+def write_ico():
+    """The PNGs, byte for byte, as the images of one .ico (Windows reads PNG
+    images in an .ico since Vista, and scales them for its smaller sizes):
+    a 6-byte header, a 16-byte entry per image, then the images."""
+    images = []
+    for size in SIZES:
+        with open(os.path.join(ICON_DIR, "vexmora-%d.png" % size), "rb") as f:
+            images.append((size, f.read()))
+    header = struct.pack("<HHH", 0, 1, len(images))  # reserved, type 1 = icon, count
+    entries, offset = b"", len(header) + 16 * len(images)
+    for size, png in images:
+        side = size % 256  # 0 means 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(png), offset)
+        offset += len(png)
+    os.makedirs(os.path.dirname(ICO_PATH), exist_ok=True)
+    with open(ICO_PATH, "wb") as f:
+        f.write(header + entries + b"".join(png for _, png in images))
+
+
+def main():
+    if "--ico" not in sys.argv[1:]:
+        write_pngs()
+    write_ico()
     print("icon: done")
 
 

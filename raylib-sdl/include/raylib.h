@@ -404,7 +404,7 @@ int SetGamepadMappings(const char *mappings);           // add SDL mapping lines
 // ---------------------------------------------------------------------------
 // Images and textures
 // ---------------------------------------------------------------------------
-Image LoadImage(const char *fileName);                                                   // PNG/JPG/TGA/BMP to RGBA8; failure: empty image + warning
+Image LoadImage(const char *fileName);                                                   // PNG/BMP/TGA to RGBA8 (no JPG); failure: empty image + warning
 Image LoadImageFromTexture(Texture2D texture);                                           // read a texture's pixels back (RGBA8)
 Image GenImageColor(int width, int height, Color color);                                 // image filled with one colour
 void ImageResize(Image *image, int newWidth, int newHeight);                             // resample (stb_image_resize default filter)

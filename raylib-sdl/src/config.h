@@ -21,6 +21,10 @@
 
 // Images
 #define RLSDL_IMAGE_MAX_SIDE            8192       // widest or tallest picture decoded (256 MB of RGBA)
+#define RLSDL_IMAGE_PNG                 1          // LoadImage decodes PNG (what games ship)
+#define RLSDL_IMAGE_BMP                 1          // ... BMP
+#define RLSDL_IMAGE_TGA                 1          // ... TGA
+#define RLSDL_IMAGE_JPG                 0          // JPEG left out: its decoder wrote past a table under the fuzzer
 
 // Text and fonts
 #define RLSDL_TEXTFORMAT_BUFFERS        4          // TextFormat results that stay valid at once

@@ -1,6 +1,8 @@
-// test_deb.cpp -- the .deb a Linux player installs. ctest builds it once with
-// cpack from this build tree (the package_build_deb fixture); each test
-// unpacks it with dpkg-deb -x into a scratch root, never onto the machine.
+// test_deb.cpp -- the .deb a Linux player installs. ctest builds it once as
+// the README says, with the deb preset (the package_build_deb fixture); each
+// test unpacks it with dpkg-deb -x into a scratch root, never onto the
+// machine. Debian's own checker, lintian, must find nothing to object to.
+// A plain `cmake --install` into a prefix keeps the command in bin/.
 //
 // The launcher is started the way a desktop menu starts it: from a folder
 // that has nothing to do with the game, with HOME a fresh folder. The game
@@ -60,7 +62,7 @@ protected:
     // The launcher's game, started in `elsewhere` with `env` added.
     GameProcess StartLauncher(std::vector<std::string> env) const {
         env.push_back("HOME=" + home);
-        return GameProcess(elsewhere, env, {Installed("bin/vexmora")});
+        return GameProcess(elsewhere, env, {Installed("games/vexmora")});
     }
 
     // "" when neither the install nor the starting folder holds a file the
@@ -103,10 +105,33 @@ TEST(Deb, ControlFieldsNameTheGameAndItsLibraries) {
                            std::string(" ,(").find(depends[at + name.size()]) != std::string::npos;
         EXPECT_TRUE(found) << package << " missing from Depends: " << depends;
     }
+    // stb is compiled into the game from its headers, never linked.
+    EXPECT_EQ(depends.find("libstb"), std::string::npos) << depends;
+}
+
+// lintian's verdict, one finding a line: "E:" errors, "W:" warnings, "I:"
+// and "P:" remarks, "O:" the tags the package overrides (with the reason in
+// packaging/linux/vexmora.lintian-overrides).
+TEST(Deb, LintianFindsNoErrorNorWarningBeyondItsOneOverride) {
+    ASSERT_TRUE(fs::exists(DebFile())) << DebFile() << " was not built";
+    const std::string report =
+        CommandOutput("lintian --show-overrides --tag-display-limit 0 '" + DebFile() + "' 2>&1; echo status $?");
+    std::vector<std::string> objections, overridden;
+    size_t from = 0;
+    for (size_t end; (end = report.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = report.substr(from, end - from);
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) objections.push_back(line);
+        if (line.rfind("O: ", 0) == 0) overridden.push_back(line);
+    }
+    EXPECT_NE(report.find("status 0"), std::string::npos) << report;
+    EXPECT_TRUE(objections.empty()) << report;
+    ASSERT_EQ(overridden.size(), 1u) << report;
+    EXPECT_NE(overridden[0].find("truetype-font-wrong-filename"), std::string::npos) << overridden[0];
 }
 
 TEST_F(UnpackedDeb, HoldsTheGameItsDataMenuEntryIconsAndLicences) {
-    EXPECT_EQ(access(Installed("bin/vexmora").c_str(), X_OK), 0) << "no launcher";
+    EXPECT_EQ(access(Installed("games/vexmora").c_str(), X_OK), 0) << "no launcher in /usr/games";
+    EXPECT_FALSE(fs::exists(Installed("bin"))) << "the package also has /usr/bin";
     EXPECT_EQ(access(Installed("lib/vexmora/vexmora").c_str(), X_OK), 0) << "no game";
     EXPECT_EQ(RunCommand("diff -r '" VEXMORA_DATA_DIR "' '" + Installed("share/vexmora/data") + "' >&2"), 0)
         << "the installed data differ from data/";
@@ -130,6 +155,30 @@ TEST_F(UnpackedDeb, HoldsTheGameItsDataMenuEntryIconsAndLicences) {
                   ReadFile(std::string(VEXMORA_DATA_DIR "/fonts/") + licence))
             << licence;
     }
+    // The manual page as man shows it: its name line, from the packaged file.
+    const std::string page = CommandOutput("MANWIDTH=80 man -l '" + Installed("share/man/man6/vexmora.6.gz") + "' 2>&1");
+    EXPECT_NE(page.find("vexmora - small arcade shooter"), std::string::npos) << page;
+}
+
+// `cmake --install` of the build tree into a prefix of one's own, as the
+// README offers without a package: the command stays in bin/, and starts the
+// installed game (no video driver: it ends at once, its log in the player's folder).
+TEST(PlainInstall, KeepsTheCommandInBinAndStartsTheGame) {
+    ScratchDir dir;
+    const std::string prefix = dir.path() + "/prefix", home = dir.path() + "/home";
+    ASSERT_EQ(RunCommand("cmake --install '" VEXMORA_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"), 0);
+    EXPECT_FALSE(fs::exists(prefix + "/games"));
+    ASSERT_EQ(access((prefix + "/bin/vexmora").c_str(), X_OK), 0) << "no bin/vexmora";
+    fs::create_directories(home);
+    GameProcess game(dir.path(), {"HOME=" + home, "XDG_DATA_HOME=", "SDL_VIDEODRIVER=no-such-driver",
+                                  "SDL_AUDIODRIVER=dummy", "VEXMORA_ECHO_HOST=127.0.0.1:9"},
+                     {prefix + "/bin/vexmora"});
+    int status = -1;
+    ASSERT_TRUE(game.WaitExit(30, &status)) << "the game did not end by itself";
+    EXPECT_EQ(status, 2) << game.Stdout();
+    const std::vector<std::string> log = ReadLines(home + "/.local/share/vexmora/vexmora_log.txt");
+    ASSERT_FALSE(log.empty()) << "no log in the player's folder";
+    EXPECT_EQ(log.back(), kEndLog.text);
 }
 
 // Where the launcher puts the player's folder. A run without a video driver
