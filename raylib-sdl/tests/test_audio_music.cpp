@@ -1,7 +1,7 @@
 // test_audio_music.cpp -- music streams as a frame loop drives them: one UpdateMusicStream
 // per frame, heard through the offline mix. An OGG (22050 Hz mono, so it is
 // resampled) and an XM written by the test are each played to the end, looped,
-// starved, stopped and turned down.
+// starved, stopped, paused, pitched and turned down, and their time played read.
 #include <gtest/gtest.h>
 
 #include "test_audio_support.h"
@@ -130,6 +130,113 @@ TEST_P(MusicMix, UnloadingAPlayingStreamSilencesIt) {
     UnloadMusicStream(music_);
     music_ = Music{};
     EXPECT_EQ(Peak(Mix(10000)), 0.0f);
+}
+
+// The time played counts what the mix has let out: not what was decoded ahead,
+// not the silence of a starved stream.
+TEST_P(MusicMix, TimePlayedCountsTheFramesMixed) {
+    PlayMusicStream(music_);
+    EXPECT_EQ(GetMusicTimePlayed(music_), 0.0f);
+    UpdateMusicStream(music_);
+    EXPECT_EQ(GetMusicTimePlayed(music_), 0.0f) << "decoding ahead plays nothing yet";
+    Mix(1000);
+    EXPECT_NEAR(GetMusicTimePlayed(music_), 1000.0 / kOneSecond, 1e-6);
+    UpdateMusicStream(music_);
+    const std::vector<float> starved = Mix(20000);
+    const int heard = AudibleFrames(starved, 1e-3f);
+    ASSERT_GT(heard, 0);
+    ASSERT_LT(heard, 20000) << "the stream should have run dry";
+    EXPECT_NEAR(GetMusicTimePlayed(music_), (1000.0 + heard) / kOneSecond, 2.0 / kOneSecond)
+        << "time stands still once the stream runs dry";
+}
+
+// A looping stream reports its place in the track: back to 0 at each new round.
+TEST_P(MusicMix, TimePlayedWrapsWhenTheTrackLoops) {
+    struct Step {
+        int gameFrames;  // played since the previous step
+        double seconds;  // expected afterwards (735 frames of 1/60 s each)
+    };
+    const Step steps[] = {{30, 0.5}, {15, 0.75}, {30, 0.25}, {75, 0.5}};
+    PlayMusicStream(music_);
+    int total = 0;
+    for (const Step &step : steps) {
+        total += step.gameFrames;
+        SCOPED_TRACE(testing::Message() << "after " << total << " frames");
+        PlayFrames(music_, step.gameFrames);
+        EXPECT_NEAR(GetMusicTimePlayed(music_), step.seconds, 2e-4);
+    }
+    EXPECT_TRUE(IsMusicStreamPlaying(music_));
+}
+
+// Paused, the stream is silent and its time stands still, even while the frame
+// loop keeps updating it; resumed, it carries on sample for sample from where it was.
+TEST_P(MusicMix, PauseHoldsThePlaceAndResumeCarriesOn) {
+    PlayMusicStream(music_);
+    const std::vector<float> straight = PlayFrames(music_, 40);
+    PlayMusicStream(music_);
+    std::vector<float> joined = PlayFrames(music_, 20);
+    const float at = GetMusicTimePlayed(music_);
+    EXPECT_NEAR(at, 20.0 * kGameFrame / kOneSecond, 1e-6);
+
+    PauseMusicStream(music_);
+    EXPECT_FALSE(IsMusicStreamPlaying(music_));
+    EXPECT_EQ(Peak(PlayFrames(music_, 30)), 0.0f) << "a paused stream is silent";
+    EXPECT_EQ(GetMusicTimePlayed(music_), at) << "and its time stands still";
+
+    ResumeMusicStream(music_);
+    EXPECT_TRUE(IsMusicStreamPlaying(music_));
+    const std::vector<float> rest = PlayFrames(music_, 20);
+    joined.insert(joined.end(), rest.begin(), rest.end());
+    ASSERT_EQ(joined.size(), straight.size());
+    for (size_t i = 0; i < straight.size(); ++i) {
+        ASSERT_EQ(joined[i], straight[i]) << "sample " << i << ": the pause left a seam";
+    }
+    EXPECT_NEAR(GetMusicTimePlayed(music_), 40.0 * kGameFrame / kOneSecond, 1e-6);
+}
+
+TEST_P(MusicMix, ResumeDoesNotStartAStreamThatIsNotPlaying) {
+    PauseMusicStream(music_);
+    ResumeMusicStream(music_);
+    EXPECT_FALSE(IsMusicStreamPlaying(music_)) << "never played";
+    EXPECT_EQ(Peak(PlayFrames(music_, 5)), 0.0f);
+
+    PlayMusicStream(music_);
+    PlayFrames(music_, 5);
+    PauseMusicStream(music_);
+    StopMusicStream(music_);
+    ResumeMusicStream(music_);
+    EXPECT_FALSE(IsMusicStreamPlaying(music_)) << "stopped while paused";
+    EXPECT_EQ(Peak(PlayFrames(music_, 5)), 0.0f);
+    EXPECT_EQ(GetMusicTimePlayed(music_), 0.0f);
+}
+
+// Pitch plays the track faster or slower: at 2 every second source frame comes
+// out (an octave up, twice as fast), at 0.5 each comes out with a frame between
+// it and the next. The time played follows the track, not the clock.
+TEST_P(MusicMix, PitchScalesTheRateTheTrackIsPlayedAt) {
+    PlayMusicStream(music_);
+    const std::vector<float> plain = PlayFrames(music_, 40);
+    struct Case {
+        float pitch;
+        int outStep, plainStep;  // mixed frame i * outStep is plain frame i * plainStep
+    };
+    for (const Case c : {Case{2.0f, 1, 2}, Case{0.5f, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch);
+        SetMusicPitch(music_, c.pitch);
+        PlayMusicStream(music_);
+        const std::vector<float> pitched = PlayFrames(music_, 20);
+        EXPECT_NEAR(GetMusicTimePlayed(music_), c.pitch * 20.0 * kGameFrame / kOneSecond, 1e-5);
+        const size_t frames = pitched.size() / 2;
+        for (size_t i = 0; i * c.outStep < frames && i * c.plainStep < plain.size() / 2; ++i) {
+            const size_t out = 2 * i * c.outStep;
+            const size_t in = 2 * i * c.plainStep;
+            ASSERT_EQ(pitched[out], plain[in]) << "frame " << i * c.outStep;
+            ASSERT_EQ(pitched[out + 1], plain[in + 1]) << "frame " << i * c.outStep;
+        }
+        if (std::string(GetParam()) == "ogg") {  // the tone itself: its 440 Hz moves by the pitch
+            EXPECT_NEAR(ZeroCrossingsPerSecond(pitched, static_cast<int>(frames)), 2 * 440.0 * c.pitch, 10.0);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OggAndXm, MusicMix, ::testing::Values("ogg", "xm"),
