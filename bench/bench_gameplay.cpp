@@ -19,6 +19,7 @@
 #include "actors/Registry.h"
 #include "app/globals.h"
 #include "measure.h"
+#include "resources/SharedAssets.h"
 #include "states/GameplayGameState.h"
 
 namespace {
@@ -32,19 +33,7 @@ void OpenGame() {
     if (!IsAudioDeviceReady()) InitAudioDevice();
     TestUseManualClock(1.0 / 60.0);
     if (DefaultFont.texture.id != 0) return;
-    // What the boot screen loads for the game (the bullet at half size).
-    DefaultFont = LoadFont("data/fonts/defaultfont.fnt");
-    enemy = LoadTexture("data/sprites/morvok.png");
-    enemy2 = LoadTexture("data/sprites/morvok2.png");
-    Image shot = LoadImage("data/sprites/bullet.png");
-    ImageResize(&shot, shot.width / 2, shot.height / 2);
-    bullet = LoadTextureFromImage(shot);
-    UnloadImage(shot);
-    death1 = LoadSound("data/morvok_sounds/death1.wav");
-    death2 = LoadSound("data/morvok_sounds/death2.wav");
-    speak1 = LoadSound("data/morvok_sounds/speak1.wav");
-    speak2 = LoadSound("data/morvok_sounds/speak2.wav");
-    sc = LoadSound("data/morvok_sounds/sheisse-koph.wav");
+    LoadSharedAssets();  // what the boot screen loads for the game
 }
 
 class PlacedEnemy : public Enemy {

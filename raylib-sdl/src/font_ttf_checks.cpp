@@ -18,11 +18,11 @@
 // one dependency fewer on every platform it is built for, the Windows
 // cross-build included. fuzz/fuzz_ttf.cpp runs the walk and stb together.
 //
-// stb_truetype is built here rather than taken from the packaged libstb so the
-// walk can use its CFF buffer helpers (they are static), and so it carries the
-// sanitizers and the fuzzer's coverage like the rest of the layer. Its asserts
-// are turned off: on a damaged file they fire where the code then clamps and
-// goes on, and a debug build should survive a bad font as a release build does.
+// stb_truetype is built here, in the walk's own file, rather than beside the
+// layer's other stb parts in stb/stb_build.c, so the walk can use its CFF
+// buffer helpers (they are static). Its asserts are turned off: on a damaged
+// file they fire where the code then clamps and goes on, and a debug build
+// should survive a bad font as a release build does.
 #include "font_ttf_checks.h"  // first: stb_truetype.h then adds only its implementation below
 #include "config.h"
 
