@@ -29,6 +29,8 @@ esac
 ensure_packages "${VEXMORA_WEB_PACKAGES[@]}"
 # Debian's emcc finds its JavaScript helpers here when `node` is not Debian's.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# and runs on Debian's python3, whatever python3 comes first on PATH.
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 
 VEXMORA_WEB_PREFIX=$(scripts/web-deps.sh)
 export VEXMORA_WEB_PREFIX
