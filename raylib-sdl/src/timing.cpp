@@ -1,22 +1,38 @@
 // timing.cpp -- frame pacing, frame time, GetTime, WaitTime and the manual test clock.
+//
+// The real clock counts a frame's gap (from one EndDrawing to the next, less
+// what WaitTime was asked for) as at most kMaxGap. A gap longer than that is a
+// stall the program never saw: a machine that slept, a stopped process, a
+// window held while minimised or dragged. Counted in full, the game would
+// play it out at once on the next frame (everything that grows with GetTime
+// jumps ahead); capped, the game goes on about where it stopped. WaitTime(s)
+// always counts s, since the program asked for that pause. The cap is applied
+// as the clock is read, so GetTime never runs backwards, not even when read in
+// the middle of a slow frame and again after its EndDrawing.
 #include <raylib_testhooks.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "internal.h"
+#include "platform.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A frame at 4 fps: slower than that nothing is playable, so the frames of
+// even a very slow machine still count in full.
+constexpr double kMaxGap = 0.25;
+
 struct Timing {
-    Clock::time_point start = Clock::now();  // InitWindow
-    Clock::time_point frameEnd = start;      // end of the previous EndDrawing
-    Clock::time_point deadline = start;      // when the current frame may end
-    double target = 0.0;                     // seconds per frame, 0 = unpaced
-    double frameTime = 0.0;                  // the previous whole frame
+    Clock::time_point frameEnd = Clock::now();  // end of the previous EndDrawing
+    double timeAtFrameEnd = 0.0;                // GetTime() then
+    double waitAsked = 0.0;                     // WaitTime seconds asked since then
+    Clock::time_point deadline = frameEnd;      // when the current frame may end
+    double target = 0.0;                        // seconds per frame, 0 = unpaced
+    double frameTime = 0.0;                     // the previous whole frame, as counted
     bool manual = false;
     double manualStep = 0.0;
     double manualNow = 0.0;
@@ -33,6 +49,22 @@ Clock::duration Duration(double seconds) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// The time the current frame has taken so far, as the real clock counts it.
+double CountedSinceFrameEnd(Clock::time_point now) {
+    const Timing &t = T();
+    double gap = Seconds(now - t.frameEnd) - t.waitAsked;
+    return std::min(gap, kMaxGap) + t.waitAsked;
+}
+
+// Continue the real clock from `seconds`, as if a frame had just ended.
+void RestartRealClock(double seconds) {
+    Timing &t = T();
+    t.frameEnd = Clock::now();
+    t.timeAtFrameEnd = seconds;
+    t.waitAsked = 0.0;
+    t.deadline = t.frameEnd;
+}
+
 // Deadlines advance by whole frames from the previous deadline, so sleep
 // overshoot does not accumulate; after a long stall the schedule restarts
 // instead of racing to catch up.
@@ -42,7 +74,7 @@ void WaitForDeadline() {
     Clock::time_point now = Clock::now();
     t.deadline += Duration(t.target);
     if (now - t.deadline > Duration(t.target)) t.deadline = now;
-    if (t.deadline > now) std::this_thread::sleep_until(t.deadline);
+    if (t.deadline > now) rlsdl::PlatformSleep(Seconds(t.deadline - now));
 }
 
 }  // namespace
@@ -51,9 +83,7 @@ namespace rlsdl {
 
 void ClockStart() {
     Timing &t = T();
-    t.start = Clock::now();
-    t.frameEnd = t.start;
-    t.deadline = t.start;
+    RestartRealClock(0.0);
     t.frameTime = 0.0;
     t.manualNow = 0.0;
 }
@@ -67,8 +97,10 @@ void ClockEndFrame() {
     }
     WaitForDeadline();
     Clock::time_point now = Clock::now();
-    t.frameTime = Seconds(now - t.frameEnd);
+    t.frameTime = CountedSinceFrameEnd(now);
+    t.timeAtFrameEnd += t.frameTime;
     t.frameEnd = now;
+    t.waitAsked = 0.0;
 }
 
 }  // namespace rlsdl
@@ -90,7 +122,7 @@ float GetFrameTime(void) { return static_cast<float>(T().frameTime); }
 
 double GetTime(void) {
     Timing &t = T();
-    return t.manual ? t.manualNow : Seconds(Clock::now() - t.start);
+    return t.manual ? t.manualNow : t.timeAtFrameEnd + CountedSinceFrameEnd(Clock::now());
 }
 
 // Under the manual clock a wait only moves time on, so tests never stall.
@@ -101,21 +133,23 @@ void WaitTime(double seconds) {
         t.manualNow += seconds;
         return;
     }
-    std::this_thread::sleep_for(Duration(seconds));
+    t.waitAsked += seconds;
+    rlsdl::PlatformSleep(seconds);
 }
 
 void TestUseManualClock(double frameSeconds) {
     Timing &t = T();
-    if (!t.manual) t.manualNow = Seconds(Clock::now() - t.start);
+    if (!t.manual) t.manualNow = GetTime();
     t.manual = true;
     t.manualStep = frameSeconds > 0.0 ? frameSeconds : 0.0;
 }
 
+// The real clock goes on from the manual clock's time, so GetTime never
+// runs backwards across the switch.
 void TestUseRealClock(void) {
     Timing &t = T();
+    if (t.manual) RestartRealClock(t.manualNow);
     t.manual = false;
-    t.frameEnd = Clock::now();
-    t.deadline = t.frameEnd;
 }
 
 void TestSetTime(double seconds) {

@@ -1,0 +1,21 @@
+/*
+ * platform.h -- what the layer asks of the platform it runs on.
+ *
+ * One small file per platform defines these (src/platform/desktop.cpp for
+ * Linux and Windows); CMake picks the file, so the rest of the layer is the
+ * same source everywhere.
+ */
+#ifndef RAYLIB_SDL_PLATFORM_H
+#define RAYLIB_SDL_PLATFORM_H
+
+namespace rlsdl {
+
+// clang-format off
+
+void PlatformSleep(double seconds);  // every wait the layer makes (frame pacing, WaitTime); 0 or less returns at once
+
+// clang-format on
+
+}  // namespace rlsdl
+
+#endif  // RAYLIB_SDL_PLATFORM_H

@@ -1,0 +1,210 @@
+// test_clock.cpp -- the real clock across stalls the program never saw.
+//
+// A frame's gap (one EndDrawing to the next, less what WaitTime was asked
+// for) counts at most a quarter of a second in GetFrameTime and GetTime;
+// WaitTime counts in full; GetTime never runs backwards; frames of normal
+// length count exactly what the real clock says. Shown twice: a process
+// stopped (SIGSTOP) and continued, as a machine put to sleep, and a frame
+// that sleeps far too long in-process, read in its middle.
+//
+// Each test opens its own window and closes it: the stopped process is a
+// child forked before this process has touched SDL at all (ctest runs each
+// test in a process of its own).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <raylib.h>
+#include <raylib_testhooks.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kCap = 0.25;
+
+double Since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+void Frame() {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    EndDrawing();
+}
+
+// One frame of the child, as it reports it to the parent.
+struct Sample {
+    double mid;        // GetTime() between BeginDrawing and EndDrawing
+    double frameTime;  // GetFrameTime() after EndDrawing
+    double after;      // GetTime() after EndDrawing
+};
+
+// The child: frames at 60 fps, each reported on `out` as one line, until the
+// parent closes `control` (or 20 s pass, should the parent be gone).
+[[noreturn]] void RunChild(int out, int control) {
+    InitWindow(320, 240, "clock child");
+    if (!IsWindowReady()) _exit(2);
+    SetTargetFPS(60);
+    const Clock::time_point start = Clock::now();
+    while (Since(start) < 20.0) {
+        BeginDrawing();
+        double mid = GetTime();
+        ClearBackground(BLACK);
+        EndDrawing();
+        char line[96];
+        int n = std::snprintf(line, sizeof line, "%.9f %.9f %.9f\n", mid, GetFrameTime(), GetTime());
+        if (write(out, line, static_cast<size_t>(n)) != n) _exit(3);
+        pollfd p{control, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) break;  // closed: the parent has seen enough
+    }
+    CloseWindow();
+    _exit(0);
+}
+
+// Reads the child's lines, each within `seconds`.
+class ChildLines {
+public:
+    explicit ChildLines(int fd) : fd(fd) {}
+    ~ChildLines() { close(fd); }
+    bool Next(Sample *s, double seconds) {
+        size_t end;
+        while ((end = pending.find('\n')) == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            char chunk[256];
+            if (poll(&p, 1, static_cast<int>(seconds * 1000)) <= 0) return false;
+            ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n <= 0) return false;
+            pending.append(chunk, static_cast<size_t>(n));
+        }
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        return std::sscanf(line.c_str(), "%lf %lf %lf", &s->mid, &s->frameTime, &s->after) == 3;
+    }
+
+private:
+    int fd;
+    std::string pending;
+};
+
+TEST(Clock, AStoppedProcessGoesOnWhereItStopped) {
+    int lines[2], control[2];
+    ASSERT_EQ(pipe(lines), 0);
+    ASSERT_EQ(pipe(control), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(lines[0]);
+        close(control[1]);
+        RunChild(lines[1], control[0]);
+    }
+    close(lines[1]);
+    close(control[0]);
+    ChildLines from(lines[0]);
+
+    std::vector<Sample> samples;
+    auto take = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Sample s;
+            if (!from.Next(&s, 10.0)) return false;
+            samples.push_back(s);
+        }
+        return true;
+    };
+    const double stall = 1.5;
+    bool ran = take(20);
+    const Clock::time_point stopped = Clock::now();
+    if (ran) {
+        kill(child, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::duration<double>(stall));
+        kill(child, SIGCONT);
+        ran = take(20);
+    }
+    const double realSpan = Since(stopped);
+    close(control[1]);
+    int status = 0;
+    if (!ran) kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(ran) << "the child stopped reporting frames";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+    double longest = 0.0, previous = samples.front().mid;
+    for (const Sample &s : samples) {
+        EXPECT_LE(s.frameTime, kCap);
+        longest = std::max(longest, s.frameTime);
+        EXPECT_GE(s.mid, previous) << "GetTime ran backwards";
+        EXPECT_GE(s.after, s.mid) << "GetTime ran backwards";
+        // A frame's gap and the read after it are each capped.
+        EXPECT_LE(s.after - previous, 2 * kCap) << "a read jumped by the whole stop";
+        previous = s.after;
+    }
+    EXPECT_NEAR(longest, kCap, 1e-6) << "the stop should have made one capped frame";
+    const double clockSpan = samples.back().after - samples[19].after;
+    EXPECT_LT(clockSpan, realSpan - 0.5) << "1.25 s of the stop should not count; real " << realSpan << " s";
+    EXPECT_GT(clockSpan, kCap) << "real " << realSpan << " s";
+}
+
+TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
+    InitWindow(320, 240, "clock");
+    ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+    const Clock::time_point opened = Clock::now();  // GetTime() started just before
+    TestUseRealClock();
+    SetTargetFPS(60);
+    for (int i = 0; i < 5; ++i) Frame();
+
+    // A frame whose work takes 0.6 s: read in its middle, the clock stops at
+    // the cap and stays there; WaitTime still counts what it was asked.
+    BeginDrawing();
+    const double t0 = GetTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const double t1 = GetTime();
+    EXPECT_NEAR(t1 - t0, kCap, 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double t2 = GetTime();
+    EXPECT_DOUBLE_EQ(t2, t1);
+    WaitTime(0.3);
+    const double t3 = GetTime();
+    EXPECT_NEAR(t3 - t2, 0.3, 1e-9);
+    ClearBackground(BLACK);
+    EndDrawing();
+    EXPECT_NEAR(GetFrameTime(), kCap + 0.3, 1e-6);
+    const double t4 = GetTime();
+    EXPECT_GE(t4, t3);
+    EXPECT_LT(t4 - t3, 0.05) << "the frame after a stall starts at once";
+
+    // Normal frames, one with a short WaitTime, count exactly the real time.
+    const Clock::time_point real0 = Clock::now();
+    const double g0 = GetTime();
+    for (int i = 0; i < 30; ++i) {
+        if (i == 10) WaitTime(0.05);
+        Frame();
+        EXPECT_LT(GetFrameTime(), kCap);
+    }
+    EXPECT_NEAR(GetTime() - g0, Since(real0), 0.005);
+
+    // The manual clock starts from the capped time, not the real one, and is
+    // not capped itself; back on the real clock, time goes on from there.
+    const double capped = GetTime();
+    TestUseManualClock(1.0);
+    const double manual = GetTime();
+    EXPECT_NEAR(manual, capped, 0.001);
+    EXPECT_LT(manual, Since(opened) - 0.4) << "0.45 s of the slow frame were never counted";
+    Frame();
+    EXPECT_FLOAT_EQ(GetFrameTime(), 1.0f);
+    WaitTime(2.0);
+    EXPECT_DOUBLE_EQ(GetTime(), manual + 3.0);
+    TestUseRealClock();
+    EXPECT_GE(GetTime(), manual + 3.0);
+    Frame();
+    EXPECT_GE(GetTime(), manual + 3.0);
+    EXPECT_LT(GetFrameTime(), kCap);
+    CloseWindow();
+}
+
+}  // namespace
