@@ -20,3 +20,7 @@ if(VEXMORA_WEB_PREFIX)
   set(ENV{PKG_CONFIG_PATH} "")
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 endif()
+
+# Configure checks only compile: each emcc link costs seconds of node, and
+# the libc they look for is emscripten's, all of it linkable.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
