@@ -77,6 +77,9 @@ failed=0
 wait "$sdl_job" || failed=1
 wait "$xmp_job" || failed=1
 [ "$failed" = 0 ] || exit 1
+# SDL's pkg-config file asks for -liconv; emscripten's libc has iconv itself
+# and no such library.
+sed -i 's/ -liconv//g' "$PREFIX/lib/pkgconfig/sdl2.pc"
 
 # stb and nlohmann-json are headers: Debian's own, as the Linux build uses them.
 mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
