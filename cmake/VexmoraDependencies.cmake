@@ -90,8 +90,11 @@ set(_enet_system_libs "")
 if(WIN32)
   set(_enet_system_libs ws2_32 winmm)
 endif()
-vexmora_dependency(enet PKG libenet CONFIG unofficial-enet unofficial::enet::enet
-                   HEADER enet/enet.h LIBS enet SYSTEM_LIBS ${_enet_system_libs})
+# The browser build has no ENet (src/net/NetworkingWeb.cpp).
+if(NOT EMSCRIPTEN)
+  vexmora_dependency(enet PKG libenet CONFIG unofficial-enet unofficial::enet::enet
+                     HEADER enet/enet.h LIBS enet SYSTEM_LIBS ${_enet_system_libs})
+endif()
 # stb is headers; Debian also ships their implementations as libstb.
 vexmora_dependency(stb PKG stb HEADER stb_image.h SUFFIXES stb)
 
