@@ -9,11 +9,10 @@
 var VEXMORA_WORK = '/vexmora';
 var VEXMORA_DATA = VEXMORA_WORK + '/data';
 
-Module['preRun'] = Module['preRun'] || [];
-if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
-// First of all preRun steps: the folder must be mounted before the data
-// package is unpacked into it.
-Module['preRun'].unshift(function vexmoraMountStorage() {
+// Before anything else runs (preInit: before the data package is unpacked
+// into the folder, which it does in preRun).
+Module['preInit'] = [].concat(Module['preInit'] || []);
+Module['preInit'].push(function vexmoraMountStorage() {
   FS.mkdir(VEXMORA_WORK);
   FS.mount(IDBFS, {}, VEXMORA_WORK);
   // data/ is the game's own files: leave it out of what is stored, and out
