@@ -9,8 +9,8 @@
 var VEXMORA_WORK = '/vexmora';
 var VEXMORA_DATA = VEXMORA_WORK + '/data';
 
-// Before anything else runs (preInit: before the data package is unpacked
-// into the folder, which it does in preRun).
+// The folder is mounted before anything else runs (preInit), so that the
+// data package, unpacked in preRun, lands in it.
 Module['preInit'] = [].concat(Module['preInit'] || []);
 Module['preInit'].push(function vexmoraMountStorage() {
   FS.mkdir(VEXMORA_WORK);
@@ -29,6 +29,13 @@ Module['preInit'].push(function vexmoraMountStorage() {
     });
   };
   FS.chdir(VEXMORA_WORK);
+});
+
+// The stored files are read back once the wasm memory exists (files are
+// written into it), and the game's first line (static constructors
+// included: the log opens its file) waits for them.
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function vexmoraReadStorage() {
   addRunDependency('vexmora-storage');
   FS.syncfs(true, function (err) {
     // A store that cannot be read leaves the folder empty, as a first run.
