@@ -196,15 +196,19 @@ async function main() {
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
     const hiddenClock = await gameClock();
+    const hiddenStart = Date.now();
     await hide(true);
-    await sleep(300);
+    await sleep(1000);
     const framesHidden = await frames();
     await sleep(3000);
-    results.hidden = { frames: (await frames()) - framesHidden, seconds: 3.3 };
+    results.hidden = { frames: (await frames()) - framesHidden, seconds: 3 };
     await hide(false);
+    const hiddenWall = (Date.now() - hiddenStart) / 1000;
     await sleep(1000);
     results.hidden.framesAfter = (await frames()) - framesHidden;
     results.hidden.clockGain = (await gameClock()) - hiddenClock;
+    // Wall time between the two clock reads, less the time hidden.
+    results.hidden.seenSeconds = (Date.now() - hiddenStart) / 1000 - hiddenWall;
     await page.keyboard.down('Space');
     await sweep(3000);
     await page.keyboard.up('Space');

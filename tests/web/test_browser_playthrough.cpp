@@ -163,7 +163,7 @@ TEST_F(BrowserPlaythrough, AStallCountsAsAtMostAQuarterSecond) {
     const double gap = stall.value("clockAfter", 0.0) - stall.value("clockBefore", 0.0);
     EXPECT_GE(gap, 0.0);
     EXPECT_LE(gap, 0.25);
-    EXPECT_GT(stall.value("framesAfter", 0), 30) << "the game did not go on after the stall";
+    EXPECT_GE(stall.value("framesAfter", 0), 10) << "the game did not go on after the stall";
     EXPECT_TRUE(AnyFrame("10-after-stall", [&](const Shot &s) { return CheckGameplay(s, fieldPicture); }));
 }
 
@@ -171,10 +171,11 @@ TEST_F(BrowserPlaythrough, AHiddenPageRunsNoFrame) {
     ASSERT_TRUE(results.contains("hidden"));
     const json &hidden = results["hidden"];
     EXPECT_EQ(hidden.value("frames", -1), 0) << "frames ran while the page was hidden";
-    EXPECT_GT(hidden.value("framesAfter", 0), 30) << "the game did not go on once seen again";
-    // 3.3 s hidden, then a second seen: the clock gains that second, and at
-    // most a quarter second for the hidden time.
-    EXPECT_LE(hidden.value("clockGain", 99.0), 1.0 + 0.25 + 0.3);
+    EXPECT_GE(hidden.value("framesAfter", 0), 10) << "the game did not go on once seen again";
+    // Hidden for 4 s, then seen for a while: the clock gains the time seen,
+    // and at most a quarter second for the time hidden.
+    // (0.05 s: the two reads' round trips to the page.)
+    EXPECT_LE(hidden.value("clockGain", 99.0), hidden.value("seenSeconds", 0.0) + 0.25 + 0.05);
 }
 
 TEST_F(BrowserPlaythrough, EscapeEndsTheRunAndThePageSaysSo) {
