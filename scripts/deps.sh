@@ -29,8 +29,9 @@ VEXMORA_WEB_PACKAGES=(
   cmake make pkg-config emscripten nodejs dpkg-dev xz-utils
   libstb-dev nlohmann-json3-dev
 )
-# Playing it (scripts/web-play.sh): Chromium, and npm for playwright-core.
-VEXMORA_BROWSER_PACKAGES=(chromium npm)
+# Playing it (scripts/web-play.sh): Chromium; npm (for playwright-core) is
+# installed only where no npm comes with the machine's nodejs already.
+VEXMORA_BROWSER_PACKAGES=(chromium)
 
 missing_packages() {
   local pkg

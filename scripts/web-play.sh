@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_packages "${VEXMORA_WEB_PACKAGES[@]}" "${VEXMORA_BROWSER_PACKAGES[@]}"
+command -v npm >/dev/null || ensure_packages npm
 
 scripts/web.sh
 
