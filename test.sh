@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 # Every stage must run: a stage script that went missing or lost its run bit
 # fails the suite here, before the long builds, rather than being skipped.
 STAGES=(scripts/deps.sh scripts/leakcheck.sh scripts/fuzz.sh scripts/mingw-deps.sh scripts/windows.sh
-        scripts/wine-play.sh)
+        scripts/wine-play.sh scripts/debian-sources.sh scripts/web-deps.sh scripts/web.sh scripts/web-play.sh)
 for stage in "${STAGES[@]}"; do
   if [ ! -f "$stage" ] || [ ! -x "$stage" ]; then
     echo "=== FAILED: $stage is missing or not executable (git update-index --chmod=+x $stage)" >&2
@@ -76,6 +76,18 @@ windows_stage() {
   echo "=== windows: passed in $((SECONDS - start)) s"
 }
 windows_stage
+# The browser: the WebAssembly build, played in Chromium. The first run also
+# builds the browser libraries (cached in ~/.cache/vexmora).
+web_stage() {
+  local start=$SECONDS
+  echo "=== web: build the browser folder and play it in Chromium"
+  if ! scripts/web-play.sh; then
+    echo "=== web: FAILED (the browser build or its run in Chromium)" >&2
+    return 1
+  fi
+  echo "=== web: passed in $((SECONDS - start)) s"
+}
+web_stage
 # Leak checking runs inside the ASan build (LeakSanitizer). The suppressions
 # name system libraries only (D-Bus, Mesa), never our own code.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

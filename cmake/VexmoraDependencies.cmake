@@ -93,8 +93,11 @@ set(_enet_system_libs "")
 if(WIN32)
   set(_enet_system_libs ws2_32 winmm)
 endif()
-vexmora_dependency(enet PKG libenet CONFIG unofficial-enet unofficial::enet::enet
-                   HEADER enet/enet.h LIBS enet SYSTEM_LIBS ${_enet_system_libs})
+# The browser build has no ENet (src/net/NetworkingWeb.cpp).
+if(NOT EMSCRIPTEN)
+  vexmora_dependency(enet PKG libenet CONFIG unofficial-enet unofficial::enet::enet
+                     HEADER enet/enet.h LIBS enet SYSTEM_LIBS ${_enet_system_libs})
+endif()
 # stb: its headers only, found by name (Debian's and MinGW's /usr/include/stb,
 # vcpkg's include folder). The layer compiles the parts it uses; Debian's
 # libstb, which pkg-config would add, is never linked.

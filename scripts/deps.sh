@@ -25,6 +25,15 @@ VEXMORA_WINDOWS_PACKAGES=(
 )
 # Playing the Windows build (scripts/wine-play.sh): Wine on a virtual display.
 VEXMORA_WINE_PACKAGES=(wine wine64 xvfb xauth xdotool)
+# The browser build (scripts/web.sh): emscripten, apt-get source's unpacker,
+# the header-only libraries; node serves the folder.
+VEXMORA_WEB_PACKAGES=(
+  cmake make pkg-config emscripten nodejs dpkg-dev xz-utils
+  libstb-dev nlohmann-json3-dev
+)
+# Playing it (scripts/web-play.sh): Chromium; npm (for playwright-core) is
+# installed only where no npm comes with the machine's nodejs already.
+VEXMORA_BROWSER_PACKAGES=(chromium)
 
 missing_packages() {
   local pkg

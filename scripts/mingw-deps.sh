@@ -6,9 +6,8 @@
 #   scripts/mingw-deps.sh            prints the prefix when it is ready
 #
 # The prefix is built once: a second run finds its stamp and returns at once.
-# Sources come from `apt-get source` with a deb-src entry for the archive the
-# machine already uses, kept in an apt directory of our own: the machine's
-# apt sources and lists are never touched. Logs stay in <prefix>/logs/.
+# Sources come from scripts/debian-sources.sh, as the browser build's do.
+# Logs stay in <prefix>/logs/.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -30,73 +29,20 @@ if [ -f "$PREFIX/.complete" ]; then
 fi
 
 WORK=$CACHE/mingw-work-$VERSIONS
-APTDIR=$CACHE/apt
 LOGS=$PREFIX/logs
-mkdir -p "$WORK" "$LOGS" "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" \
-         "$APTDIR/sources.list.d"
+mkdir -p "$WORK" "$LOGS"
 
-# --- deb-src entries for the archive the machine uses -------------------------
-# Every Debian "deb" entry of the machine's own lists (one-line and deb822
-# forms) becomes a "deb-src" entry of the same URI, suite and components.
-debian_source_entries() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$f"
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk 'function flush() {
-           if (types ~ /(^| )deb( |$)/ && uris != "" && enabled != "no") {
-             n = split(uris, u, " "); m = split(suites, s, " ")
-             for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-               printf "deb-src %s%s %s %s\n", (key != "" ? "[signed-by=" key "] " : ""), u[i], s[j], comps
-           }
-           types = uris = suites = comps = key = enabled = ""
-         }
-         /^[[:space:]]*$/ { flush(); next }
-         /^#/ { next }
-         { field = tolower($1); sub(/^[^:]*:[[:space:]]*/, "") }
-         field == "types:" { types = $0 } field == "uris:" { uris = $0 }
-         field == "suites:" { suites = $0 } field == "components:" { comps = $0 }
-         field == "signed-by:" { key = $0 } field == "enabled:" { enabled = $0 }
-         END { flush() }' "$f"
-  done
-}
-rm -f "$APTDIR/sources.list.d/"*
-debian_source_entries | grep -E '/debian(-security)?/? ' > "$APTDIR/sources.list" || true
-if [ ! -s "$APTDIR/sources.list" ]; then
-  echo "mingw-deps: no Debian archive found in /etc/apt/sources.list*" >&2
-  exit 1
-fi
-
-debian_suite() {  # the machine's release, e.g. bookworm
-  . /etc/os-release && echo "$VERSION_CODENAME"
-}
-
-APT_OPTS=(-o "Dir::Etc::SourceList=$APTDIR/sources.list"
-          -o "Dir::Etc::SourceParts=$APTDIR/sources.list.d"
-          -o "Dir::State::Lists=$APTDIR/lists"
-          -o "Dir::Cache=$APTDIR/cache"
-          -o "APT::Sandbox::User=$(id -un)"
-          -o "Debug::NoLocking=1")
-
+# Debian's sources, fetched by the routine the browser build shares.
+. "$ROOT/scripts/debian-sources.sh"
 echo "mingw-deps: fetching Debian sources (log: $LOGS/apt.log)" >&2
-fetch_sources() {  # fetch_sources <source package>[=version | /suite]...
-  (cd "$WORK" && apt-get "${APT_OPTS[@]}" source --only-source "$@") >> "$LOGS/apt.log" 2>&1
-}
-{
-  apt-get "${APT_OPTS[@]}" update >> "$LOGS/apt.log" 2>&1 &&
-    fetch_sources libsdl2 libxmp curl
-} || { tail -20 "$LOGS/apt.log" >&2; exit 1; }
+debian_sources_setup "$WORK" "$CACHE/apt-mingw" "$LOGS/apt.log"
+fetch_sources libsdl2 libxmp curl || { tail -20 "$LOGS/apt.log" >&2; exit 1; }
 # The archive's mirror may have lost an old upstream tarball (it has for
 # ENet 1.3.17): then the next release's source of the same package is used,
 # and the build says so. Its wire protocol is ENet's unchanged one.
 if ! fetch_sources "enet=$ENET_VERSION*"; then
   echo "mingw-deps: enet $ENET_VERSION cannot be fetched; using $ENET_FALLBACK_SUITE's enet" >&2
-  sed -n "s/ $(debian_suite) main/ $ENET_FALLBACK_SUITE main/p" "$APTDIR/sources.list" | head -1 \
-    > "$APTDIR/sources.list.d/fallback.list"
-  apt-get "${APT_OPTS[@]}" update >> "$LOGS/apt.log" 2>&1 || { tail -20 "$LOGS/apt.log" >&2; exit 1; }
+  debian_sources_add_suite "$ENET_FALLBACK_SUITE"
   ENET_VERSION=$ENET_FALLBACK_VERSION
   # With only the upstream tarball on the mirror (no .dsc), it is unpacked
   # as it stands, without Debian's packaging.
@@ -108,18 +54,6 @@ if ! fetch_sources "enet=$ENET_VERSION*"; then
       tar -xf "$tarball" -C "$WORK/enet-$ENET_VERSION" --strip-components=1
   fi
 fi
-
-# The unpacked tree of an upstream version, or a loud failure when the archive
-# carries another one than the Linux build uses.
-source_tree() {  # source_tree <source package> <upstream version>
-  local dir
-  dir=$(find "$WORK" -maxdepth 1 -type d -name "$1-$2*" | head -1)
-  if [ -z "$dir" ]; then
-    echo "mingw-deps: the archive has no $1 $2 (found: $(ls "$WORK" | grep "^$1-" | tr '\n' ' '))" >&2
-    exit 1
-  fi
-  echo "$dir"
-}
 
 cmake_build() {  # cmake_build <name> <source dir> [cmake args...]
   local name=$1 src=$2

@@ -24,6 +24,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/Storage.h"
 #include "app/globals.h"
 
 using nlohmann::json;
@@ -113,7 +114,10 @@ bool WriteHighScore(const std::string &path, int score) {
     std::error_code err;
     if (WriteTemp(tmp, HighScoreText(score))) {
         std::filesystem::rename(tmp, path, err);  // replaces the old file in one step
-        if (!err) return true;
+        if (!err) {
+            FlushStorage();  // the browser keeps it only once flushed
+            return true;
+        }
     }
     std::filesystem::remove(tmp, err);
     logger.Log("Could not save the high score to " + path);

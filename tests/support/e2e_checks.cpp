@@ -149,6 +149,16 @@ std::string CheckLobby(const Shot &s, const Shot &background) {
                   AnyButtonProblem(s, kBottomButtonRow)});
 }
 
+// The lobby of a run without the network service: the same page, the red
+// "Network unavailable: see the log" in place of the waiting line.
+std::string CheckLobbyUnavailable(const Shot &s, const Shot &background) {
+    return First({SizeProblem(s), BackgroundProblem(s, background, 100, kMenuPlaces),
+                  NeedColour(s, {10, 10, 450, 30}, kWhite, 60, "\"Press [M] to return to the main menu\""),
+                  NeedColour(s, {250, 280, 480, 300}, kWhite, 30, "\"Gamemode: Versus\""),
+                  NeedColour(s, {250, 300, 560, 320}, {230, 41, 55}, 30, "\"Network unavailable: see the log\""),
+                  AnyButtonProblem(s, kBottomButtonRow)});
+}
+
 // Actors move over the field, so most, not all, sampled places show the picture.
 std::string CheckGameplay(const Shot &s, const Shot &battlefield) {
     int places = 0, same = 0;

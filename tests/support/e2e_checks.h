@@ -31,6 +31,7 @@ std::string CheckSplash(const Shot &shot);      // red-tinted credit picture, gr
 std::string CheckMainMenu(const Shot &shot, const Shot &background, int hovered);
 std::string CheckMultiplayerPage(const Shot &shot, const Shot &background);  // dimmed, help line, 2 buttons
 std::string CheckLobby(const Shot &shot, const Shot &background);  // dimmed, "Waiting for player...", button
+std::string CheckLobbyUnavailable(const Shot &shot, const Shot &background);  // dimmed, red "Network unavailable"
 std::string CheckGameplay(const Shot &shot, const Shot &battlefield);  // field picture and both text lines
 // The ending: opaque black with a clear disc around the crossing point on the
 // bottom edge, its radius (as measured from the top of the disc) in range.

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# web-play.sh -- the browser stage of ./test.sh: build the browser folder
+# (scripts/web.sh), play it in Debian's Chromium, headless, from a loopback
+# server (tests/web/play.js, playwright-core pinned by tests/web's lock file),
+# then judge what it saw with the GoogleTest labelled "web"
+# (tests/web/test_browser_playthrough.cpp), which shares its screen checks
+# with the Linux and Windows runs. The frames and the console stay in
+# build/web-play/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_packages "${VEXMORA_WEB_PACKAGES[@]}" "${VEXMORA_BROWSER_PACKAGES[@]}"
+command -v npm >/dev/null || ensure_packages npm
+
+scripts/web.sh
+
+# playwright-core as the lock file has it; nothing is downloaded by it (the
+# browser is Debian's).
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.vexmora-lock.json 2>/dev/null; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error &&
+     cp package-lock.json node_modules/.vexmora-lock.json)
+fi
+
+RESULTS=$PWD/build/web-play
+echo "=== web: playing dist/vexmora-web in Chromium (results: $RESULTS)"
+node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script stopped early; the judge says where"
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough
+VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120
