@@ -67,14 +67,19 @@ void RestartRealClock(double seconds) {
 
 // Deadlines advance by whole frames from the previous deadline, so sleep
 // overshoot does not accumulate; after a long stall the schedule restarts
-// instead of racing to catch up.
+// instead of racing to catch up. The wait happens once every frame, even a
+// late one or one with no rate set: in the browser it is where the page gets
+// its turn (and where a hidden page stops); on the desktop a wait of 0 is free.
 void WaitForDeadline() {
     Timing &t = T();
-    if (t.target <= 0.0) return;
-    Clock::time_point now = Clock::now();
-    t.deadline += Duration(t.target);
-    if (now - t.deadline > Duration(t.target)) t.deadline = now;
-    if (t.deadline > now) rlsdl::PlatformSleep(Seconds(t.deadline - now));
+    double wait = 0.0;
+    if (t.target > 0.0) {
+        Clock::time_point now = Clock::now();
+        t.deadline += Duration(t.target);
+        if (now - t.deadline > Duration(t.target)) t.deadline = now;
+        if (t.deadline > now) wait = Seconds(t.deadline - now);
+    }
+    rlsdl::PlatformSleep(wait);
 }
 
 }  // namespace

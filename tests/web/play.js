@@ -198,10 +198,9 @@ async function main() {
     const hiddenClock = await gameClock();
     const hiddenStart = Date.now();
     await hide(true);
-    await sleep(1000);
     const framesHidden = await frames();
-    await sleep(3000);
-    results.hidden = { frames: (await frames()) - framesHidden, seconds: 3 };
+    await sleep(4000);
+    results.hidden = { frames: (await frames()) - framesHidden, seconds: 4 };
     await hide(false);
     const hiddenWall = (Date.now() - hiddenStart) / 1000;
     await sleep(1000);
