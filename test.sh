@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # test.sh -- install what is missing, build, and run every test under a
 # virtual X display. The stages, in order (each one's time is printed at the
-# end): data (the asset manifest), commands (./run.sh then ./test.sh quick in
-# this clone), release (every test), windows (the zip, played under Wine),
-# web (the browser folder, played in Chromium), asan (the tests again with
-# AddressSanitizer + UBSan + LeakSanitizer, and a whole game under
-# LeakSanitizer), tsan (the threaded tests, CMakePresets.json says which),
-# fuzz.
+# end): packages, data (the asset manifest), build (the Release tree, while
+# the Windows and browser libraries build in the background), build-deb (the
+# game alone, as ./run.sh plays it), libraries (waits for those), commands
+# (./run.sh then ./test.sh quick in this clone), release (every test),
+# windows (the zip, played under Wine), web (the browser folder, played in
+# Chromium), asan (the tests again with AddressSanitizer + UBSan +
+# LeakSanitizer, and a whole game under LeakSanitizer), tsan (the threaded
+# tests, CMakePresets.json says which), fuzz.
 #
 #   ./test.sh                      # everything CI runs
 #   ./test.sh quick [ctest args]   # the Release build and its tests only: the loop while working
@@ -49,6 +51,10 @@ stage() {  # stage <name> <command...>
   STAGE_OPEN=""
 }
 print_stage_times() {
+  # A run that stops early takes the background library build with it.
+  if [ -n "${LIBRARIES:-}" ] && kill -0 "$LIBRARIES" 2>/dev/null; then
+    pkill -TERM -P "$LIBRARIES" 2>/dev/null || true
+  fi
   [ -n "$STAGE_OPEN" ] && STAGE_TIMES+=("$(printf '%-9s FAILED' "$STAGE_OPEN")")
   [ "${#STAGE_TIMES[@]}" -gt 0 ] || return 0
   echo "=== stage times (whole run: $SECONDS s)"
@@ -59,7 +65,8 @@ trap print_stage_times EXIT
 source scripts/deps.sh
 
 packages=("${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}")
-[ "$QUICK" = 1 ] || packages+=("${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}")
+[ "$QUICK" = 1 ] || packages+=("${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}"
+                               "${VEXMORA_WEB_PACKAGES[@]}" "${VEXMORA_BROWSER_PACKAGES[@]}")
 stage packages ensure_packages "${packages[@]}"
 
 # First and cheap: data/ against the manifest in src/resources/AssetPaths.h,
@@ -71,12 +78,18 @@ JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
 export SDL_AUDIODRIVER=dummy
 
-run_suite() {  # run_suite <preset> [ctest args...]
+build_tree() {  # build_tree <preset> [cmake --build args...]
   local preset=$1
   shift
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$JOBS"
+  cmake --build --preset "$preset" -j"$JOBS" "$@"
+}
+
+run_suite() {  # run_suite <preset> [ctest args...]
+  local preset=$1
+  shift
+  build_tree "$preset"
   echo "=== $preset: test"
   # Each test program starts its own Xvfb (tests/with_display.sh).
   ctest --preset "$preset" -j"$JOBS" --timeout 300 "$@"
@@ -87,6 +100,37 @@ if [ "$QUICK" = 1 ]; then
   echo "=== quick: Release tests passed (./test.sh runs the Windows, sanitizer and fuzz stages too)"
   exit 0
 fi
+
+# The Windows and browser libraries are built once per machine, into
+# ~/.cache/vexmora. On a cold machine that is minutes of configure checks,
+# mostly waiting on the compiler and node rather than using both cores, so
+# they build in the background while the game compiles; the run waits for
+# them before any test, and nothing else runs beside the tests.
+libraries() {
+  scripts/mingw-deps.sh >/dev/null &
+  local mingw=$!
+  scripts/web-deps.sh >/dev/null &
+  local web=$!
+  local status=0
+  wait "$mingw" || status=$?
+  wait "$web" || status=$?
+  return "$status"
+}
+mkdir -p build
+libraries >build/libraries.log 2>&1 &
+LIBRARIES=$!
+stage build build_tree release
+# The game alone, as ./run.sh and the .deb build it: the commands stage plays
+# it, and the package test packs it.
+stage build-deb build_tree deb --target vexmora
+wait_for_libraries() {
+  if ! wait "$LIBRARIES"; then
+    cat build/libraries.log >&2
+    echo "=== libraries: FAILED (the Windows or browser libraries; logs under ~/.cache/vexmora)" >&2
+    return 1
+  fi
+}
+stage libraries wait_for_libraries
 stage commands scripts/check-commands.sh
 stage release run_suite release
 
