@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates every file under data/ (and the layer test fixture of gen_oxm.py)
-# from the generators in this folder, then
-# checks the result. Deterministic: a re-run rewrites the same bytes.
+# from the generators in this folder, then checks the result. Deterministic:
+# a re-run rewrites the same bytes.
 set -e
 cd "$(dirname "$0")"
 PY=/usr/bin/python3  # Debian's python, which has python3-pil and python3-numpy
