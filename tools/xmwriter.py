@@ -3,7 +3,8 @@
 Enough of the format for our own songs: linear frequency table, any number of
 channels, packed pattern data, one 16-bit sample per instrument with an
 optional forward loop and an optional volume envelope with a sustain point.
-Sample data is stored delta-encoded, as the format requires.
+Sample data is stored delta-encoded, as the format requires; a subclass may
+store it otherwise (gen_oxm.py: Ogg Vorbis streams) by giving its own bytes.
 """
 import struct
 
@@ -85,16 +86,23 @@ class Instrument:
         header = struct.pack("<I", len(header) + 4) + header
 
         loop_start, loop_length = self.loop or (0, 0)
-        sample_type = 0x10 | (1 if self.loop else 0)  # 16-bit, forward loop
-        sample_header = struct.pack("<IIIBbBBbB", 2 * len(self.samples), 2 * loop_start, 2 * loop_length,
+        width = 2 if self.sixteen_bit else 1
+        sample_type = (0x10 if self.sixteen_bit else 0) | (1 if self.loop else 0)  # forward loop
+        data = self.sample_data()
+        sample_header = struct.pack("<IIIBbBBbB", len(data), width * loop_start, width * loop_length,
                                     self.volume, self.finetune, sample_type, self.panning,
                                     self.relative_note, 0) + _fixed(self.name, 22)
+        return header + sample_header + data
+
+    sixteen_bit = True  # the sample's width as a player keeps it
+
+    def sample_data(self):
+        """The bytes stored after the sample header: 16-bit deltas here."""
         deltas, previous = [], 0
         for value in self.samples:
             deltas.append((value - previous + 32768) % 65536 - 32768)
             previous = value
-        data = struct.pack("<%dh" % len(deltas), *deltas)
-        return header + sample_header + data
+        return struct.pack("<%dh" % len(deltas), *deltas)
 
 
 class Module:

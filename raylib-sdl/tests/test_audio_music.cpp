@@ -242,4 +242,38 @@ TEST_P(MusicMix, PitchScalesTheRateTheTrackIsPlayedAt) {
 INSTANTIATE_TEST_SUITE_P(OggAndXm, MusicMix, ::testing::Values("ogg", "xm"),
                          [](const auto &info) { return std::string(info.param); });
 
+// An XM whose samples are stored as Ogg Vorbis streams (tools/gen_oxm.py): libxmp
+// decodes them with a Vorbis decoder of its own, which must stay its own
+// however the program is linked. Row 0 sounds a 440 Hz tone kept as a 16-bit
+// sample, row 8 (0.96 s) a 660 Hz one kept as an 8-bit sample, each 0.6 s at
+// half scale.
+TEST(MusicWithOggSamples, PlaysEachSampleAtItsPitchAndLevel) {
+    InitAudioDevice();
+    TestAudioOffline(true);
+    SetMasterVolume(1.0f);
+    Music music = LoadMusicStream(FIXTURES_DIR "/ogg_samples.xm");
+    ASSERT_NE(music.stream.buffer, nullptr);
+    EXPECT_NEAR(GetMusicTimeLength(music), 1.92f, 0.03f);
+    music.looping = false;
+    PlayMusicStream(music);
+    const std::vector<float> mix = PlayFrames(music, 120);  // 2 s
+    UnloadMusicStream(music);
+
+    struct Note {
+        double from, to;  // a stretch of seconds well inside the note
+        double hz;
+    };
+    for (const Note note : {Note{0.1, 0.5, 440.0}, Note{1.06, 1.46, 660.0}}) {
+        SCOPED_TRACE(testing::Message() << note.hz << " Hz");
+        const size_t from = 2 * static_cast<size_t>(note.from * kOneSecond);
+        const size_t to = 2 * static_cast<size_t>(note.to * kOneSecond);
+        const std::vector<float> part(mix.begin() + static_cast<long>(from), mix.begin() + static_cast<long>(to));
+        EXPECT_GT(Rms(part, 0, part.size()), 0.05) << "the sample should be heard";
+        EXPECT_LT(Peak(part), 0.9f) << "half-scale samples should not come out near full scale";
+        EXPECT_NEAR(ZeroCrossingsPerSecond(part, static_cast<int>(part.size() / 2)), 2 * note.hz, 0.03 * note.hz);
+    }
+    EXPECT_LT(Rms(mix, 2 * static_cast<size_t>(0.7 * kOneSecond), 2 * static_cast<size_t>(0.9 * kOneSecond)), 1e-3)
+        << "silence between the notes";
+}
+
 }  // namespace
