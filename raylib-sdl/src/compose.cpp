@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <raylib_testhooks.h>
+
 #include "internal.h"
 
 namespace {
@@ -292,6 +294,11 @@ void ComposeByLayer(SDL_Rect box, int shapeAlpha, const std::function<void()> &d
     WriteBox(target, box, s.dest);
 }
 
+size_t PatchBytesKept() {
+    const Patch &p = P();
+    return static_cast<size_t>(p.width) * p.height * 4 + p.pixels.capacity() * sizeof(Uint32);
+}
+
 void ReleaseComposeScratch() {
     Scratch &s = S();
     if (s.target) SDL_DestroyTexture(s.target);
@@ -302,3 +309,8 @@ void ReleaseComposeScratch() {
 }
 
 }  // namespace rlsdl
+
+extern "C" void TestResamplePatchSize(int *width, int *height) {
+    *width = P().width;
+    *height = P().height;
+}

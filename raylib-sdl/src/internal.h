@@ -147,6 +147,7 @@ struct Quad {
 // takes the texel under that centre, the rest stay transparent. Returns the
 // patch texture to copy 1:1 from (0, 0) to *box, or null when it covers nothing.
 SDL_Texture *PointSampledPatch(TextureEntry &entry, const Quad &quad, SDL_Rect *box);
+size_t PatchBytesKept();  // the patch texture and its staging, for a test hook
 // Texels of `region` (clipped to the texture) read back unblended, as kTexelFormat.
 bool ReadRegion(const TextureEntry &entry, const SDL_Rect &region, Uint32 format, void *out);
 
