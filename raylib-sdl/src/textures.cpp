@@ -333,8 +333,6 @@ void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
 
 extern "C" long TestResampleBytesKept(void) {
     size_t bytes = rlsdl::PatchBytesKept();
-    for (const TextureEntry &entry : Table()) {
-        for (const auto &kept : entry.texels) bytes += kept.second.capacity() * sizeof(Uint32);
-    }
+    for (const TextureEntry &entry : Table()) bytes += entry.texels.capacity() * sizeof(Uint32);
     return static_cast<long>(bytes);
 }
