@@ -51,9 +51,10 @@ struct ZoomScene {
     void Draw(int frame) const {
         BeginDrawing();
         ClearBackground(BLACK);
-        DrawTexturePro(checker, Rectangle{0, 0, 256, 256}, Rectangle{400, 300, 8000, 8000}, Vector2{4000, 4000},
-                       0.5f, WHITE);
-        DrawTexturePro(field, ZoomSource(frame % kZoomSteps), Rectangle{0, 0, 800, 600}, Vector2{0, 0}, 0.0f, WHITE);
+        DrawTexturePro(checker, Rectangle{0, 0, 256, 256}, Rectangle{400, 300, 8000, 8000},
+                       Vector2{4000, 4000}, 0.5f, WHITE);
+        DrawTexturePro(field, ZoomSource(frame % kZoomSteps), Rectangle{0, 0, 800, 600}, Vector2{0, 0}, 0.0f,
+                       WHITE);
         EndDrawing();
     }
 

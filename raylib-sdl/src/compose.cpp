@@ -254,8 +254,8 @@ SDL_Rect QuadBox(const rlsdl::Quad &q, float c, float s, int targetWidth, int ta
 // coordinates from the corners' as fractions of the whole texture, the texel
 // floor(fraction * size), kept within the source rectangle's texels.
 struct Sampler {
-    float left, top;          // unturned: the quad's corner
-    float width, height;      // the quad's size in its own frame
+    float left, top;           // unturned: the quad's corner
+    float width, height;       // the quad's size in its own frame
     float s0, t0, dsdx, dtdy;  // texture fractions at the corner, and per pixel
     float texW, texH;
     SDL_Rect region;

@@ -262,16 +262,20 @@ Color GridTexel(int column, int row) {
     return Color{(unsigned char)(30 + 60 * column), (unsigned char)(30 + 60 * row), 200, 255};
 }
 
-Texture2D GridTexture() {
-    Image image = GenImageColor(4, 4, BLACK);
+// A w x h texture whose texel (column, row) is texelAt(column, row).
+using TexelFn = Color (*)(int column, int row);
+Texture2D TextureOf(int w, int h, TexelFn texelAt) {
+    Image image = GenImageColor(w, h, BLACK);
     Color *px = static_cast<Color *>(image.data);
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) px[row * 4 + column] = GridTexel(column, row);
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) px[row * w + column] = texelAt(column, row);
     }
     Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);
     return texture;
 }
+
+Texture2D GridTexture() { return TextureOf(4, 4, GridTexel); }
 
 struct QuadCase {
     const char *name;
@@ -287,7 +291,6 @@ struct QuadCase {
 // nothing to check when the centre lies within `margin` of an edge or of a
 // texel boundary.
 enum class Expect { Texel, Backdrop, Either };
-using TexelFn = Color (*)(int column, int row);
 Expect ExpectedAt(const QuadCase &q, TexelFn texelAt, double cx, double cy, Color *texel) {
     const double margin = 0.02;
     const double a = -q.rotation * M_PI / 180.0;
@@ -317,8 +320,10 @@ struct QuadCheck {
 template <typename PixelFn>
 QuadCheck CheckQuad(const QuadCase &q, TexelFn texelAt, int width, int height, int step, PixelFn pixelAt) {
     const float reach = std::hypot(q.dest.width, q.dest.height) + 2;
-    const int left = std::max(0, (int)(q.dest.x - reach)), right = std::min(width - 1, (int)(q.dest.x + reach));
-    const int top = std::max(0, (int)(q.dest.y - reach)), bottom = std::min(height - 1, (int)(q.dest.y + reach));
+    const int left = std::max(0, (int)(q.dest.x - reach)),
+              right = std::min(width - 1, (int)(q.dest.x + reach));
+    const int top = std::max(0, (int)(q.dest.y - reach)),
+              bottom = std::min(height - 1, (int)(q.dest.y + reach));
     QuadCheck check;
     for (int y = top; y <= bottom; y += step) {
         for (int x = left; x <= right; x += step) {
@@ -328,8 +333,8 @@ QuadCheck CheckQuad(const QuadCase &q, TexelFn texelAt, int width, int height, i
             Color got = pixelAt(x, y);
             if (testkit::ColorsNear(Color{got.r, got.g, got.b, 255}, want, 1)) continue;
             if (check.wrong++ == 0) {
-                check.first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + testkit::ColorText(got) +
-                              " instead of " + testkit::ColorText(want);
+                check.first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
+                              testkit::ColorText(got) + " instead of " + testkit::ColorText(want);
             }
         }
     }
@@ -453,24 +458,13 @@ Color CoordinateTexel(int column, int row) {
                  (unsigned char)(column / 64 * 16 + row / 64), 255};
 }
 
-Texture2D CoordinateTexture() {
-    Image image = GenImageColor(800, 600, BLACK);
-    Color *px = static_cast<Color *>(image.data);
-    for (int row = 0; row < 600; ++row) {
-        for (int column = 0; column < 800; ++column) px[row * 800 + column] = CoordinateTexel(column, row);
-    }
-    Texture2D texture = LoadTextureFromImage(image);
-    UnloadImage(image);
-    return texture;
-}
-
 // A caller that zooms: the whole window shows a smaller part of the texture
 // each frame, 100 source rectangles from 800 x 600 down to 8 x 6 about its
 // middle. Each frame shows the texels GL shows, and what the layer keeps to
 // resample them stays within a few windows' worth, however many rectangles
 // it has met and however large a quad it has been asked for.
 TEST(Draw, ZoomingAcross100SourceRectanglesKeepsItsMemoryBounded) {
-    Texture2D texture = CoordinateTexture();
+    Texture2D texture = TextureOf(800, 600, CoordinateTexel);
     ASSERT_NE(texture.id, 0u);
     for (int step = 0; step < 100; ++step) {
         const QuadCase q{"zoom", {4.0f * step, 3.0f * step, 800.0f - 8 * step, 600.0f - 6 * step},
