@@ -17,7 +17,9 @@
 // turns pictures with its own rotation code, so glyphs drawn at a size other
 // than their font's, and turned labels, came out with other edge pixels.
 // The layer resamples such a copy into a patch of whole pixels by GL's rule,
-// and SDL copies the patch 1:1 with the draw's tint and blending.
+// and SDL copies the patch 1:1 with the draw's tint and blending. Only the
+// part inside the target is resampled, so a quad zoomed far past the window
+// costs no more than one that fills it.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -222,9 +224,9 @@ void LetGoOfLargeReadBack() {
     if (readBack.capacity() > kKeptTexelsPerTexture) std::vector<Uint32>().swap(readBack);
 }
 
-// Where a quad edge at `edge` puts the first pixel past it (a centre on the
-// edge counts as past it), within 0..limit; in float first, so that quads
-// far beyond the target (or not a number) never overflow an int.
+// The first pixel whose centre lies on or beyond an edge at `edge`, kept
+// within 0..limit; in float first, so that quads far beyond the target (or
+// not a number) never overflow an int.
 int PixelEdge(float edge, int limit) {
     const float pixel = std::ceil(edge - 0.5f);
     return pixel >= (float)limit ? limit : pixel > 0.0f ? (int)pixel : 0;
