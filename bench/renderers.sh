@@ -37,4 +37,5 @@ both bench_screens 'PeakMemoryOnTheMenu'
 both bench_frame 'StartToFirstFrame'
 both bench_frame 'Paced'
 both bench_gameplay 'TenMinute'
+both bench_scaled_copies '' --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -45,6 +45,11 @@ const unsigned char *TestLastFrame(int *width, int *height);  // RGBA8 rows, top
 Color TestFramePixel(int x, int y);                           // one pixel of the last captured frame (BLANK outside)
 bool TestSaveFramePNG(const char *fileName);                  // write the last captured frame as PNG
 
+// Scaled copies: what the software renderer keeps between draws to resample
+// textures drawn scaled or turned (other renderers keep nothing: 0) --------------
+long TestResampleBytesKept(void);                     // texels kept of every texture, plus the patch
+void TestResamplePatchSize(int *width, int *height);  // the patch texture's size, 0 x 0 before any
+
 // Audio --------------------------------------------------------------------------
 void TestAudioOffline(bool on);             // detach the mixer from the device: only TestAudioMix advances it
 void TestAudioMix(float *out, int frames);  // mix `frames` stereo frames (2 floats each) into out

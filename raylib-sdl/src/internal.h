@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace rlsdl {
@@ -121,9 +120,9 @@ struct TextureEntry {
     int height = 0;
     bool renderTarget = false;  // stored bottom-up as far as callers can tell
     bool opaque = false;        // every texel has alpha 255
-    // Software renderer: texels of the source rectangles drawn scaled or
-    // turned so far (static textures only), keyed by PackRect, as kTexelFormat.
-    std::unordered_map<unsigned long long, std::vector<Uint32>> texels;
+    // Software renderer: a static texture's texels once it has been drawn
+    // scaled or turned (up to a cap, see compose.cpp), as kTexelFormat.
+    std::vector<Uint32> texels;
 };
 TextureEntry *FindTexture(unsigned int id);  // null for 0, unknown or unloaded ids
 void UnloadAllTextures();                    // before the renderer goes away
@@ -147,6 +146,7 @@ struct Quad {
 // takes the texel under that centre, the rest stay transparent. Returns the
 // patch texture to copy 1:1 from (0, 0) to *box, or null when it covers nothing.
 SDL_Texture *PointSampledPatch(TextureEntry &entry, const Quad &quad, SDL_Rect *box);
+size_t PatchBytesKept();  // the patch texture and its staging, for a test hook
 // Texels of `region` (clipped to the texture) read back unblended, as kTexelFormat.
 bool ReadRegion(const TextureEntry &entry, const SDL_Rect &region, Uint32 format, void *out);
 

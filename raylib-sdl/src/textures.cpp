@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <raylib_testhooks.h>
+
 #include "internal.h"
 
 using rlsdl::TextureEntry;
@@ -328,3 +330,9 @@ void DrawTexture(Texture2D texture, int posX, int posY, Color tint) {
 }
 
 }  // extern "C"
+
+extern "C" long TestResampleBytesKept(void) {
+    size_t bytes = rlsdl::PatchBytesKept();
+    for (const TextureEntry &entry : Table()) bytes += entry.texels.capacity() * sizeof(Uint32);
+    return static_cast<long>(bytes);
+}

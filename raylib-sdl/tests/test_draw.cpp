@@ -1,5 +1,6 @@
 // test_draw.cpp -- clearing, blending, tinting, shapes, render textures and
 // texture copies (placed, scaled, turned), checked on presented pixels.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -261,16 +262,20 @@ Color GridTexel(int column, int row) {
     return Color{(unsigned char)(30 + 60 * column), (unsigned char)(30 + 60 * row), 200, 255};
 }
 
-Texture2D GridTexture() {
-    Image image = GenImageColor(4, 4, BLACK);
+// A w x h texture whose texel (column, row) is texelAt(column, row).
+using TexelFn = Color (*)(int column, int row);
+Texture2D TextureOf(int w, int h, TexelFn texelAt) {
+    Image image = GenImageColor(w, h, BLACK);
     Color *px = static_cast<Color *>(image.data);
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) px[row * 4 + column] = GridTexel(column, row);
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) px[row * w + column] = texelAt(column, row);
     }
     Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);
     return texture;
 }
+
+Texture2D GridTexture() { return TextureOf(4, 4, GridTexel); }
 
 struct QuadCase {
     const char *name;
@@ -282,10 +287,11 @@ struct QuadCase {
 };
 
 // What a pixel centre (cx, cy) should show, worked out from the quad in
-// double precision: a texel, the backdrop, or nothing to check when the
-// centre lies within `margin` of an edge or of a texel boundary.
+// double precision: a texel (as `texelAt` colours them), the backdrop, or
+// nothing to check when the centre lies within `margin` of an edge or of a
+// texel boundary.
 enum class Expect { Texel, Backdrop, Either };
-Expect ExpectedAt(const QuadCase &q, double cx, double cy, Color *texel) {
+Expect ExpectedAt(const QuadCase &q, TexelFn texelAt, double cx, double cy, Color *texel) {
     const double margin = 0.02;
     const double a = -q.rotation * M_PI / 180.0;
     const double dx = cx - q.dest.x, dy = cy - q.dest.y;
@@ -300,8 +306,39 @@ Expect ExpectedAt(const QuadCase &q, double cx, double cy, Color *texel) {
         return Expect::Either;
     if (q.source.width < 0) u = sw - u;
     if (q.source.height < 0) v = sh - v;
-    *texel = GridTexel((int)std::floor(q.source.x + u), (int)std::floor(q.source.y + v));
+    *texel = texelAt((int)std::floor(q.source.x + u), (int)std::floor(q.source.y + v));
     return Expect::Texel;
+}
+
+// Pixels of a width x height picture, every `step`th column and row, that
+// show something else than ExpectedAt says, and the first of them.
+struct QuadCheck {
+    int checked = 0;
+    int wrong = 0;
+    std::string first;
+};
+template <typename PixelFn>
+QuadCheck CheckQuad(const QuadCase &q, TexelFn texelAt, int width, int height, int step, PixelFn pixelAt) {
+    const float reach = std::hypot(q.dest.width, q.dest.height) + 2;
+    const int left = std::max(0, (int)(q.dest.x - reach)),
+              right = std::min(width - 1, (int)(q.dest.x + reach));
+    const int top = std::max(0, (int)(q.dest.y - reach)),
+              bottom = std::min(height - 1, (int)(q.dest.y + reach));
+    QuadCheck check;
+    for (int y = top; y <= bottom; y += step) {
+        for (int x = left; x <= right; x += step) {
+            Color want = kBackdrop;
+            if (ExpectedAt(q, texelAt, x + 0.5, y + 0.5, &want) == Expect::Either) continue;
+            ++check.checked;
+            Color got = pixelAt(x, y);
+            if (testkit::ColorsNear(Color{got.r, got.g, got.b, 255}, want, 1)) continue;
+            if (check.wrong++ == 0) {
+                check.first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
+                              testkit::ColorText(got) + " instead of " + testkit::ColorText(want);
+            }
+        }
+    }
+    return check;
 }
 
 const QuadCase kQuads[] = {
@@ -314,6 +351,12 @@ const QuadCase kQuads[] = {
     {"turned 90 degrees, mirrored", {0, 0, -4, 4}, {650, 400, 36, 20}, {18, 10}, 90, false},
     {"DrawTextureEx: scaled 6, turned 60 degrees about its corner", {0, 0, 4, 4}, {400.5f, 450.2f, 24, 24},
      {0, 0}, 60, true},
+    {"8000 x 8000, turned half a degree about the window's middle", {0, 0, 4, 4}, {400, 300, 8000, 8000},
+     {4000, 4000}, 0.5f, false},
+    {"9000 x 7000 past three sides of the window, scaled 2250 x 1750", {0, 0, 4, 4},
+     {-6500.3f, -6650.6f, 9000, 7000}, {0, 0}, 0, false},
+    {"7500 x 7800 turned about a corner far off the window", {0, 0, 4, 4}, {-7000, -7300, 7500, 7800}, {0, 0},
+     0.5f, false},
 };
 
 TEST(Draw, ScaledAndTurnedTexturesTakeTheTexelUnderEachPixelCentre) {
@@ -328,25 +371,9 @@ TEST(Draw, ScaledAndTurnedTexturesTakeTheTexelUnderEachPixelCentre) {
                 DrawTexturePro(grid, q.source, q.dest, q.origin, q.rotation, WHITE);
             }
         });
-        const float reach = std::hypot(q.dest.width, q.dest.height) + 2;
-        int checked = 0, wrong = 0;
-        std::string first;
-        for (int y = (int)(q.dest.y - reach); y <= (int)(q.dest.y + reach); ++y) {
-            for (int x = (int)(q.dest.x - reach); x <= (int)(q.dest.x + reach); ++x) {
-                Color want = kBackdrop;
-                Expect e = ExpectedAt(q, x + 0.5, y + 0.5, &want);
-                if (e == Expect::Either) continue;
-                ++checked;
-                Color got = TestFramePixel(x, y);
-                if (testkit::ColorsNear(Color{got.r, got.g, got.b, 255}, want, 1)) continue;
-                if (wrong++ == 0) {
-                    first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + testkit::ColorText(got) +
-                            " instead of " + testkit::ColorText(want);
-                }
-            }
-        }
-        EXPECT_GT(checked, 50) << q.name;
-        EXPECT_EQ(wrong, 0) << q.name << "; first " << first;
+        QuadCheck check = CheckQuad(q, GridTexel, 800, 600, 1, TestFramePixel);
+        EXPECT_GT(check.checked, 50) << q.name;
+        EXPECT_EQ(check.wrong, 0) << q.name << "; first " << check.first;
     }
     UnloadTexture(grid);
 }
@@ -422,6 +449,72 @@ TEST(Draw, ScaledCopyIntoARenderTextureKeepsWhatIsAroundIt) {
     UnloadImage(image);
     UnloadRenderTexture(rt);
     UnloadTexture(grid);
+}
+
+// An 800 x 600 texture whose texels all differ by at least 4 in a channel:
+// red and green count columns and rows in fours, blue their sixty-fourths.
+Color CoordinateTexel(int column, int row) {
+    return Color{(unsigned char)(column % 64 * 4), (unsigned char)(row % 64 * 4),
+                 (unsigned char)(column / 64 * 16 + row / 64), 255};
+}
+
+// A caller that zooms: the whole window shows a smaller part of the texture
+// each frame, 100 source rectangles from 800 x 600 down to 8 x 6 about its
+// middle. Each frame shows the texels GL shows, and what the layer keeps to
+// resample them stays within a few windows' worth, however many rectangles
+// it has met and however large a quad it has been asked for.
+TEST(Draw, ZoomingAcross100SourceRectanglesKeepsItsMemoryBounded) {
+    Texture2D texture = TextureOf(800, 600, CoordinateTexel);
+    ASSERT_NE(texture.id, 0u);
+    for (int step = 0; step < 100; ++step) {
+        const QuadCase q{"zoom", {4.0f * step, 3.0f * step, 800.0f - 8 * step, 600.0f - 6 * step},
+                         {0, 0, 800, 600}, {0, 0}, 0, false};
+        PresentFrame([&] {
+            ClearBackground(kBackdrop);
+            DrawTexturePro(texture, q.source, q.dest, q.origin, q.rotation, WHITE);
+        });
+        QuadCheck check = CheckQuad(q, CoordinateTexel, 800, 600, 3, TestFramePixel);
+        EXPECT_GT(check.checked, 1000) << "step " << step;
+        ASSERT_EQ(check.wrong, 0) << "step " << step << "; first " << check.first;
+    }
+
+    // A quad 250 times the window's size, into a small render texture.
+    Texture2D grid = GridTexture();
+    RenderTexture2D rt = LoadRenderTexture(64, 48);
+    const QuadCase huge{"huge", {0, 0, 4, 4}, {32, 24, 8000, 8000}, {4000, 4000}, -0.5f, false};
+    BeginTextureMode(rt);
+    ClearBackground(kBackdrop);
+    DrawTexturePro(grid, huge.source, huge.dest, huge.origin, huge.rotation, WHITE);
+    EndTextureMode();
+    Image image = LoadImageFromTexture(rt.texture);
+    ASSERT_NE(image.data, nullptr);
+    const Color *px = static_cast<const Color *>(image.data);
+    QuadCheck check = CheckQuad(huge, GridTexel, 64, 48, 1, [&](int x, int y) { return px[(47 - y) * 64 + x]; });
+    EXPECT_GT(check.checked, 1000);
+    EXPECT_EQ(check.wrong, 0) << "into a render texture; first " << check.first;
+    UnloadImage(image);
+
+    // And onto the window, turned the other way.
+    QuadCase onWindow = huge;
+    onWindow.dest = Rectangle{400, 300, 8000, 8000};
+    onWindow.rotation = 0.5f;
+    PresentFrame([&] {
+        ClearBackground(kBackdrop);
+        DrawTexturePro(grid, onWindow.source, onWindow.dest, onWindow.origin, onWindow.rotation, WHITE);
+    });
+    check = CheckQuad(onWindow, GridTexel, 800, 600, 3, TestFramePixel);
+    EXPECT_EQ(check.wrong, 0) << "onto the window; first " << check.first;
+
+    // The patch is never larger than the window; the texels kept are at most
+    // the textures' own, and with the patch that is under three windows' worth.
+    int patchWidth = 0, patchHeight = 0;
+    TestResamplePatchSize(&patchWidth, &patchHeight);
+    EXPECT_LE(patchWidth, 800);
+    EXPECT_LE(patchHeight, 600);
+    EXPECT_LE(TestResampleBytesKept(), 3L * 800 * 600 * 4);
+    UnloadRenderTexture(rt);
+    UnloadTexture(grid);
+    UnloadTexture(texture);
 }
 
 }  // namespace
