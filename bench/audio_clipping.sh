@@ -2,7 +2,9 @@
 # audio_clipping.sh [vexmora binary] -- how much of what a player hears is cut
 # at full scale. Plays 9 s with fire held while sweeping left and right, the
 # mix recorded by SDL's disk audio driver (32-bit float stereo), and prints the
-# share of samples with |x| >= 0.999 over those 9 s and the peak.
+# share of samples with |x| >= 0.999 over those 9 s and the peak; then the
+# samples sitting exactly at the limiter's ceiling (0.98) and the runs of
+# neighbouring ones in a channel: a run of 3 or more is a flat top.
 #
 #   bench/audio_clipping.sh build/release/src/vexmora
 set -euo pipefail
@@ -51,4 +53,18 @@ a = array.array('f'); a.frombytes(data[:len(data) - len(data) % 4])
 n = len(a); full = sum(1 for x in a if abs(x) >= 0.999)
 peak = max((abs(x) for x in a), default=0)
 print(f"samples {n} ({n/2/44100:.2f} s)  |x|>=0.999: {full} = {100*full/max(n,1):.3f}%  peak {peak:.4f}")
+ceiling = array.array('f', [0.98])[0]
+runs = {}
+for channel in (0, 1):
+    run = 0
+    for x in list(a[channel::2]) + [0.0]:
+        if abs(x) == ceiling:
+            run += 1
+        elif run:
+            runs[run] = runs.get(run, 0) + 1
+            run = 0
+at = sum(length * count for length, count in runs.items())
+two = sum(count for length, count in runs.items() if length >= 2)
+three = sum(count for length, count in runs.items() if length >= 3)
+print(f"at the ceiling: {at} samples; runs of 2+: {two}; of 3+ (flat tops): {three}; longest {max(runs, default=0)}")
 PY

@@ -55,6 +55,7 @@ void TestAudioOffline(bool on);             // detach the mixer from the device:
 void TestAudioMix(float *out, int frames);  // mix `frames` stereo frames (2 floats each) into out
 int TestAudioSampleRate(void);              // mixer rate in frames per second
 float TestAudioLimiterThreshold(void);      // loudest |sample| the mix lets out; louder sums are turned down to it
+int TestAudioDelayFrames(void);             // frames the mix comes out behind the voices and streams
 
 // clang-format on
 

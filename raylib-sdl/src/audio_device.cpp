@@ -101,4 +101,6 @@ int TestAudioSampleRate(void) { return RLSDL_AUDIO_SAMPLE_RATE; }
 
 float TestAudioLimiterThreshold(void) { return RLSDL_LIMITER_THRESHOLD; }
 
+int TestAudioDelayFrames(void) { return rlsdl::Limiter::kAhead; }
+
 }  // extern "C"

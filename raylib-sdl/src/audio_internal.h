@@ -92,6 +92,30 @@ struct MusicBuffer : rAudioBuffer {
     std::uint64_t framesPlayed = 0;  // source frames consumed since Play
 };
 
+// The master limiter's state (audio_mixer.cpp). The mix comes out through a
+// delay of kAhead frames, so the limiter sees each frame that long before it
+// is let out and can bring the gain down over those frames, not in one.
+struct Limiter {
+    static constexpr int kAhead = RLSDL_LIMITER_LOOKAHEAD_FRAMES;
+    static constexpr int kWindow = kAhead + 1;  // a frame and the kAhead before it
+    float delayed[kAhead * RLSDL_AUDIO_CHANNELS] = {};  // the mix's last kAhead frames, oldest at `delaySlot`
+    int delaySlot = 0;
+    float allowed = 1.0f;  // what the newest frame allows: drops at once, climbs back slowly
+    // The lowest `allowed` over the last kWindow frames: a queue of rising
+    // values, each with the frame it came in on.
+    float lowValue[kWindow] = {};
+    std::uint32_t lowFrame[kWindow] = {};
+    int lowFirst = 0;
+    int lowCount = 0;
+    // 1 minus that lowest, for the last kWindow frames, and their running sum.
+    double cut[kWindow] = {};
+    int cutSlot = 0;
+    int cutsAboveZero = 0;
+    double cutSum = 0.0;
+    std::uint32_t frame = 0;  // frames taken in so far, wrapping
+    int soundInside = 0;      // frames of the delay that may still hold sound
+};
+
 // The mixer's world, all guarded by MixLock().
 struct Mixer {
     std::vector<SoundBuffer *> sounds;  // every loaded sound (own voices)
@@ -99,7 +123,7 @@ struct Mixer {
     Voice pool[RLSDL_SOUND_POOL_VOICES];
     std::uint64_t nextStartOrder = 1;
     float masterVolume = 1.0f;
-    float limiterGain = 1.0f;  // the master limiter's gain, both channels; 1 = untouched
+    Limiter limiter;
     bool deviceOpen = false;
     bool offline = false;  // tests drive the mix; the device callback plays silence
 };

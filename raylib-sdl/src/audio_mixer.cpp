@@ -1,5 +1,6 @@
 // audio_mixer.cpp -- sums every playing voice and music stream into one stereo
-// buffer, and holds the sum under full scale with a limiter.
+// buffer, and holds the sum under full scale with a look-ahead limiter (the
+// mix comes out 2 ms late for it).
 //
 // Voices are resampled by their pitch with linear interpolation: good enough
 // for short effects, and at pitch 1 it reduces to an exact copy, so a sound
@@ -93,24 +94,78 @@ float ReleasePerFrame() {
     return share;
 }
 
+// What the newest frame lets the gain be: at once no more than keeps it under
+// the threshold, then climbing back toward 1 with the release.
+float AllowedGain(Limiter &limiter, float peak) {
+    float allowed = limiter.allowed;
+    if (allowed < 1.0f) {
+        allowed = std::min(1.0f, allowed + (RLSDL_LIMITER_RELEASE_AIM - allowed) * ReleasePerFrame());
+    }
+    if (peak > RLSDL_LIMITER_THRESHOLD) allowed = std::min(allowed, RLSDL_LIMITER_THRESHOLD / peak);
+    limiter.allowed = allowed;
+    return allowed;
+}
+
+// The lowest gain any frame of the last kWindow allows. The queue holds rising
+// values: a newcomer outlives every larger one before it, which can then never
+// be the lowest. A 1 is never queued: an empty queue means 1.
+float LowestOverWindow(Limiter &limiter, float allowed) {
+    constexpr int kWindow = Limiter::kWindow;
+    if (limiter.lowCount > 0 && limiter.frame - limiter.lowFrame[limiter.lowFirst] >= kWindow) {
+        limiter.lowFirst = (limiter.lowFirst + 1) % kWindow;
+        --limiter.lowCount;
+    }
+    while (limiter.lowCount > 0 && limiter.lowValue[(limiter.lowFirst + limiter.lowCount - 1) % kWindow] >= allowed) {
+        --limiter.lowCount;
+    }
+    if (allowed < 1.0f) {
+        const int back = (limiter.lowFirst + limiter.lowCount) % kWindow;
+        limiter.lowValue[back] = allowed;
+        limiter.lowFrame[back] = limiter.frame;
+        ++limiter.lowCount;
+    }
+    return limiter.lowCount > 0 ? limiter.lowValue[limiter.lowFirst] : 1.0f;
+}
+
+// The gain for the frame leaving the delay: the mean of the window's lowest
+// over the kWindow frames from it to the newest. Each of those windows holds
+// the leaving frame, so the mean never exceeds what that frame allows, and a
+// peak's lowest enters the mean one kWindow-th at a time: a ramp of kAhead
+// frames down to it. With no cut left in the sum the gain is exactly 1.
+double SmoothedGain(Limiter &limiter, float lowest) {
+    const double cut = 1.0 - lowest;
+    double &oldest = limiter.cut[limiter.cutSlot];
+    limiter.cutsAboveZero += (cut > 0.0) - (oldest > 0.0);
+    limiter.cutSum += cut - oldest;
+    oldest = cut;
+    if (++limiter.cutSlot == Limiter::kWindow) limiter.cutSlot = 0;
+    if (limiter.cutsAboveZero == 0) limiter.cutSum = 0.0;  // what the running sum kept of rounding
+    return 1.0 - limiter.cutSum / Limiter::kWindow;
+}
+
 // Master volume, then the limiter. Shots, deaths and music add up past full
-// scale; cutting each sample there is heard as crackle. Instead one gain for
-// both channels drops, in the frame that needs it, to what keeps that frame
-// under the threshold, and climbs back smoothly. It looks at no future frame,
-// so it adds no latency. A sum that stays under the threshold, once the gain
-// is back at exactly 1, passes sample for sample. The clamp only catches what
-// rounding might leave a hair over, or a master volume set above 1.
-void ApplyMasterAndLimit(float *out, int frames, float master, float &gain) {
-    const float release = ReleasePerFrame();
+// scale; cutting each sample there is heard as crackle, and so is a gain that
+// drops to what each frame needs as it comes (flat tops while a peak rises).
+// So the mix is delayed by the look-ahead, and one gain for both channels
+// ramps down over it to what the peak needs, reaching that at the peak, then
+// climbs back smoothly. A sum that stays under the threshold comes out
+// delayed, sample for sample. The clamp only catches what rounding might
+// leave a hair over.
+void ApplyMasterAndLimit(float *out, int frames, float master, Limiter &limiter) {
+    constexpr float kMost = RLSDL_LIMITER_THRESHOLD;
     for (int f = 0; f < frames; ++f) {
         float *frame = out + RLSDL_AUDIO_CHANNELS * f;
         const float left = frame[0] * master;
         const float right = frame[1] * master;
-        if (gain < 1.0f) gain = std::min(1.0f, gain + (RLSDL_LIMITER_RELEASE_AIM - gain) * release);
-        const float peak = std::max(std::fabs(left), std::fabs(right));
-        if (peak * gain > RLSDL_LIMITER_THRESHOLD) gain = RLSDL_LIMITER_THRESHOLD / peak;
-        frame[0] = std::clamp(left * gain, -1.0f, 1.0f);
-        frame[1] = std::clamp(right * gain, -1.0f, 1.0f);
+        const float allowed = AllowedGain(limiter, std::max(std::fabs(left), std::fabs(right)));
+        const double gain = SmoothedGain(limiter, LowestOverWindow(limiter, allowed));
+        float *delayed = limiter.delayed + RLSDL_AUDIO_CHANNELS * limiter.delaySlot;
+        frame[0] = std::clamp(static_cast<float>(delayed[0] * gain), -kMost, kMost);
+        frame[1] = std::clamp(static_cast<float>(delayed[1] * gain), -kMost, kMost);
+        delayed[0] = left;
+        delayed[1] = right;
+        if (++limiter.delaySlot == Limiter::kAhead) limiter.delaySlot = 0;
+        ++limiter.frame;
     }
 }
 
@@ -148,10 +203,14 @@ void MixFrames(float *out, int frames) {
         MixMusic(*music, out, frames);
         anything = true;
     }
-    if (anything) ApplyMasterAndLimit(out, frames, mixer.masterVolume, mixer.limiterGain);
-    // Once everything has ended, what follows starts from silence: the gain
-    // may start again at 1 without a step anyone could hear.
-    if (!AnythingPlaying(mixer)) mixer.limiterGain = 1.0f;
+    Limiter &limiter = mixer.limiter;
+    if (!anything && limiter.soundInside == 0) return;  // silence in, silence inside: silence out
+    ApplyMasterAndLimit(out, frames, mixer.masterVolume, limiter);
+    limiter.soundInside = anything ? Limiter::kAhead : std::max(0, limiter.soundInside - frames);
+    // Once everything has ended and been let out, what follows starts from
+    // silence: the limiter may start again from rest without a step anyone
+    // could hear.
+    if (limiter.soundInside == 0 && !AnythingPlaying(mixer)) limiter = Limiter{};
 }
 
 void StopVoicesOf(const SoundBuffer *sound) {
@@ -170,7 +229,7 @@ void StopEverythingLocked() {
         music->ringCount = 0;
         music->readFraction = 0;
     }
-    mixer.limiterGain = 1.0f;
+    mixer.limiter = Limiter{};
 }
 
 }  // namespace rlsdl

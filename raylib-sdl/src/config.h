@@ -60,6 +60,7 @@
 #define RLSDL_LIMITER_THRESHOLD         0.98f      // loudest sample the master mix lets out; a louder sum turns the gain down to it
 #define RLSDL_LIMITER_RELEASE_MS        25.0f      // time constant of the gain's recovery after a loud sum (~60 ms from -6 dB back to 1)
 #define RLSDL_LIMITER_RELEASE_AIM       1.05f      // what the recovery heads for: past 1, so the gain reaches exactly 1 and stops there
+#define RLSDL_LIMITER_LOOKAHEAD_FRAMES  88         // the mix's delay (2.0 ms): how long before a peak the gain starts down
 
 // clang-format on
 

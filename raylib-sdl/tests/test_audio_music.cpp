@@ -33,6 +33,7 @@ protected:
     }
     void SetUp() override {
         SetMasterVolume(1.0f);
+        LetOut();  // what the last test left on its way out
         music_ = LoadMusicStream(Path().c_str());
         ASSERT_NE(music_.stream.buffer, nullptr) << Path();
     }
@@ -82,7 +83,7 @@ TEST_P(MusicMix, LoopsSeamlesslyWhenLooping) {
     for (int block = 2; block < 150; ++block) {
         ASSERT_GT(BlockRms(mix, block), 0.05) << "frame " << block << " is (nearly) silent";
     }
-    for (int i = 0; i < 2 * kOneSecond * 3 / 2; ++i) {
+    for (size_t i = DelaySamples(); i < 2 * kOneSecond * 3 / 2; ++i) {  // after the delay's silence
         ASSERT_NEAR(mix[i + 2 * kOneSecond], mix[i], 1e-4) << "sample " << i << " of the second time round";
     }
 }
@@ -93,7 +94,7 @@ TEST_P(MusicMix, PlaysOnlyWhileTheProgramUpdatesIt) {
     const std::vector<float> fed = PlayFrames(music_, 10);
     EXPECT_GT(Rms(fed, 2 * kGameFrame, fed.size()), 0.05);
     const std::vector<float> starved = Mix(20000);
-    EXPECT_EQ(Peak(starved, 2 * 8192), 0.0f) << "what was decoded ahead runs out and the stream falls silent";
+    EXPECT_EQ(Peak(starved, 2 * 8192 + DelaySamples()), 0.0f) << "what was decoded ahead runs out and the stream falls silent";
     EXPECT_TRUE(IsMusicStreamPlaying(music_)) << "a starved stream is still playing";
     const std::vector<float> again = PlayFrames(music_, 5);
     EXPECT_GT(Rms(again, 0, again.size()), 0.05) << "it carries on once the program updates it again";
@@ -104,11 +105,13 @@ TEST_P(MusicMix, StopRewindsAndPlayStartsOver) {
     const std::vector<float> first = PlayFrames(music_, 20);
     StopMusicStream(music_);
     EXPECT_FALSE(IsMusicStreamPlaying(music_));
-    EXPECT_EQ(Peak(PlayFrames(music_, 5)), 0.0f) << "updating a stopped stream plays nothing";
+    EXPECT_EQ(Peak(PlayFrames(music_, 5), DelaySamples()), 0.0f) << "updating a stopped stream plays nothing";
     PlayMusicStream(music_);
     EXPECT_EQ(PlayFrames(music_, 20), first);
     PlayMusicStream(music_);
-    EXPECT_EQ(PlayFrames(music_, 20), first) << "PlayMusicStream while playing starts over too";
+    const std::vector<float> again = PlayFrames(music_, 20);  // the first delay's worth: the end of the last play
+    EXPECT_TRUE(std::equal(again.begin() + DelaySamples(), again.end(), first.begin() + DelaySamples()))
+        << "PlayMusicStream while playing starts over too";
 }
 
 TEST_P(MusicMix, VolumeScalesTheStream) {
@@ -120,7 +123,8 @@ TEST_P(MusicMix, VolumeScalesTheStream) {
         PlayMusicStream(music_);
         const std::vector<float> scaled = PlayFrames(music_, 20);
         ASSERT_EQ(scaled.size(), full.size());
-        for (size_t i = 0; i < full.size(); ++i) ASSERT_NEAR(scaled[i], volume * full[i], 1e-6) << i;
+        // The first delay's worth is the end of the last play.
+        for (size_t i = DelaySamples(); i < full.size(); ++i) ASSERT_NEAR(scaled[i], volume * full[i], 1e-6) << i;
     }
 }
 
@@ -129,11 +133,12 @@ TEST_P(MusicMix, UnloadingAPlayingStreamSilencesIt) {
     PlayFrames(music_, 5);
     UnloadMusicStream(music_);
     music_ = Music{};
-    EXPECT_EQ(Peak(Mix(10000)), 0.0f);
+    EXPECT_EQ(Peak(Mix(10000), DelaySamples()), 0.0f) << "silent once what was on its way out is out";
 }
 
-// The time played counts what the mix has let out: not what was decoded ahead,
-// not the silence of a starved stream.
+// The time played counts what the mixer has taken from the stream: not what
+// was decoded ahead, not the silence of a starved stream. (What comes out of
+// the mix is a delay behind it.)
 TEST_P(MusicMix, TimePlayedCountsTheFramesMixed) {
     PlayMusicStream(music_);
     EXPECT_EQ(GetMusicTimePlayed(music_), 0.0f);
@@ -146,7 +151,7 @@ TEST_P(MusicMix, TimePlayedCountsTheFramesMixed) {
     const int heard = AudibleFrames(starved, 1e-3f);
     ASSERT_GT(heard, 0);
     ASSERT_LT(heard, 20000) << "the stream should have run dry";
-    EXPECT_NEAR(GetMusicTimePlayed(music_), (1000.0 + heard) / kOneSecond, 2.0 / kOneSecond)
+    EXPECT_NEAR(GetMusicTimePlayed(music_), (1000.0 + heard - TestAudioDelayFrames()) / kOneSecond, 2.0 / kOneSecond)
         << "time stands still once the stream runs dry";
 }
 
@@ -169,10 +174,13 @@ TEST_P(MusicMix, TimePlayedWrapsWhenTheTrackLoops) {
 }
 
 // Paused, the stream is silent and its time stands still, even while the frame
-// loop keeps updating it; resumed, it carries on sample for sample from where it was.
+// loop keeps updating it; resumed, it carries on sample for sample from where it
+// was. What was on its way out when the pause came is heard at the pause's start.
 TEST_P(MusicMix, PauseHoldsThePlaceAndResumeCarriesOn) {
     PlayMusicStream(music_);
     const std::vector<float> straight = PlayFrames(music_, 40);
+    StopMusicStream(music_);
+    LetOut();
     PlayMusicStream(music_);
     std::vector<float> joined = PlayFrames(music_, 20);
     const float at = GetMusicTimePlayed(music_);
@@ -180,13 +188,15 @@ TEST_P(MusicMix, PauseHoldsThePlaceAndResumeCarriesOn) {
 
     PauseMusicStream(music_);
     EXPECT_FALSE(IsMusicStreamPlaying(music_));
-    EXPECT_EQ(Peak(PlayFrames(music_, 30)), 0.0f) << "a paused stream is silent";
+    const std::vector<float> paused = PlayFrames(music_, 30);
+    EXPECT_EQ(Peak(paused, DelaySamples()), 0.0f) << "a paused stream is silent";
     EXPECT_EQ(GetMusicTimePlayed(music_), at) << "and its time stands still";
 
     ResumeMusicStream(music_);
     EXPECT_TRUE(IsMusicStreamPlaying(music_));
     const std::vector<float> rest = PlayFrames(music_, 20);
-    joined.insert(joined.end(), rest.begin(), rest.end());
+    joined.insert(joined.end(), paused.begin(), paused.begin() + DelaySamples());
+    joined.insert(joined.end(), rest.begin() + DelaySamples(), rest.end());
     ASSERT_EQ(joined.size(), straight.size());
     for (size_t i = 0; i < straight.size(); ++i) {
         ASSERT_EQ(joined[i], straight[i]) << "sample " << i << ": the pause left a seam";
@@ -206,7 +216,7 @@ TEST_P(MusicMix, ResumeDoesNotStartAStreamThatIsNotPlaying) {
     StopMusicStream(music_);
     ResumeMusicStream(music_);
     EXPECT_FALSE(IsMusicStreamPlaying(music_)) << "stopped while paused";
-    EXPECT_EQ(Peak(PlayFrames(music_, 5)), 0.0f);
+    EXPECT_EQ(Peak(PlayFrames(music_, 5), DelaySamples()), 0.0f);
     EXPECT_EQ(GetMusicTimePlayed(music_), 0.0f);
 }
 
@@ -226,10 +236,12 @@ TEST_P(MusicMix, PitchScalesTheRateTheTrackIsPlayedAt) {
         PlayMusicStream(music_);
         const std::vector<float> pitched = PlayFrames(music_, 20);
         EXPECT_NEAR(GetMusicTimePlayed(music_), c.pitch * 20.0 * kGameFrame / kOneSecond, 1e-5);
+        // Both come out a delay late; before it, `pitched` holds the end of the last play.
         const size_t frames = pitched.size() / 2;
-        for (size_t i = 0; i * c.outStep < frames && i * c.plainStep < plain.size() / 2; ++i) {
-            const size_t out = 2 * i * c.outStep;
-            const size_t in = 2 * i * c.plainStep;
+        const size_t late = DelaySamples();
+        for (size_t i = 0; late / 2 + i * c.outStep < frames && late / 2 + i * c.plainStep < plain.size() / 2; ++i) {
+            const size_t out = late + 2 * i * c.outStep;
+            const size_t in = late + 2 * i * c.plainStep;
             ASSERT_EQ(pitched[out], plain[in]) << "frame " << i * c.outStep;
             ASSERT_EQ(pitched[out + 1], plain[in + 1]) << "frame " << i * c.outStep;
         }

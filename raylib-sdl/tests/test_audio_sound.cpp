@@ -2,6 +2,8 @@
 // voice, the 16-voice pool and unloading, checked on samples of the offline mix.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_audio_support.h"
 
 using namespace audiotest;
@@ -19,12 +21,12 @@ protected:
         InitAudioDevice();
         TestAudioOffline(true);
     }
-    // A mix with nothing playing lets the limiter rest, so no test starts
-    // with the gain another one left turned down.
+    // Letting the last test's sound out lets the limiter rest, so no test
+    // starts with the gain another one left turned down.
     void SetUp() override {
         SetMasterVolume(1.0f);
         StopSoundMulti();
-        Mix(1);
+        LetOut();
     }
     void TearDown() override {
         for (const Sound &sound : loaded_) UnloadSound(sound);
@@ -65,10 +67,12 @@ TEST_F(SoundMix, VolumeScalesTheSamplesExactly) {
         SCOPED_TRACE(volume);
         SetSoundVolume(tone, volume);
         PlaySound(tone);
-        const std::vector<float> mix = Mix(4410);
+        const int late = TestAudioDelayFrames();
+        const std::vector<float> mix = Mix(late + 4410);
+        EXPECT_EQ(Peak(mix, 0, 2 * late), 0.0f) << "the mix comes out a delay late";
         for (int i = 0; i < 4410; ++i) {
-            ASSERT_NEAR(mix[2 * i], volume * AsMixed(Tone(i)), 1e-6) << "frame " << i;
-            ASSERT_EQ(mix[2 * i + 1], mix[2 * i]) << "a mono file plays on both sides";
+            ASSERT_NEAR(mix[2 * (late + i)], volume * AsMixed(Tone(i)), 1e-6) << "frame " << i;
+            ASSERT_EQ(mix[2 * (late + i) + 1], mix[2 * (late + i)]) << "a mono file plays on both sides";
         }
         EXPECT_NEAR(Peak(mix), volume * kToneAmplitude, 1e-3);
     }
@@ -81,7 +85,7 @@ TEST_F(SoundMix, PitchStretchesTheSoundAndLowersItsTone) {
         SCOPED_TRACE(pitch);
         SetSoundPitch(tone, pitch);
         PlaySound(tone);
-        const std::vector<float> mix = Mix(40000);
+        const std::vector<float> mix = Heard(40000);
         const int heard = AudibleFrames(mix);
         EXPECT_NEAR(heard, frames / pitch, 2.0);
         EXPECT_NEAR(ZeroCrossingsPerSecond(mix, heard), 2 * kToneHz * pitch, 2 * kToneHz * pitch * 0.01);
@@ -93,10 +97,10 @@ TEST_F(SoundMix, PlaySoundTwiceRestartsItsOneVoice) {
     const int frames = 8000;
     const Sound tone = LoadTone(frames);
     PlaySound(tone);
-    const std::vector<float> first = Mix(3000);
+    const std::vector<float> first = Heard(3000);
     EXPECT_TRUE(IsSoundPlaying(tone));
     PlaySound(tone);
-    const std::vector<float> again = Mix(3000);
+    const std::vector<float> again = Heard(3000);
     EXPECT_EQ(again, first) << "the second play starts over instead of adding a voice";
     const std::vector<float> rest = Mix(10000);
     EXPECT_EQ(AudibleFrames(rest), frames - 3000);
@@ -110,7 +114,7 @@ TEST_F(SoundMix, StopSoundSilencesItsVoice) {
     Mix(100);
     StopSound(tone);
     EXPECT_FALSE(IsSoundPlaying(tone));
-    EXPECT_EQ(Peak(Mix(1000)), 0.0f);
+    EXPECT_EQ(Peak(Mix(1000), DelaySamples()), 0.0f) << "silent once what was on its way out is out";
 }
 
 TEST_F(SoundMix, PoolVoicesOverlapUpToSixteen) {
@@ -120,7 +124,7 @@ TEST_F(SoundMix, PoolVoicesOverlapUpToSixteen) {
         EXPECT_EQ(GetSoundsPlaying(), i);
     }
     EXPECT_FALSE(IsSoundPlaying(level)) << "IsSoundPlaying asks the sound's own voice only";
-    const std::vector<float> mix = Mix(10);
+    const std::vector<float> mix = Heard(10);
     for (float sample : mix) ASSERT_NEAR(sample, 16 * AsMixed(0.05), 1e-5);
 }
 
@@ -139,10 +143,10 @@ TEST_F(SoundMix, SeventeenthPlayTakesTheVoiceStartedLongestAgo) {
     EXPECT_EQ(GetSoundsPlaying(), 15);
     PlaySoundMulti(middle);
     EXPECT_EQ(GetSoundsPlaying(), 16);
-    EXPECT_NEAR(Mix(1)[0], AsMixed(0.2) + 14 * AsMixed(0.01) + AsMixed(0.05), 1e-5);
+    EXPECT_NEAR(Heard(1)[0], AsMixed(0.2) + 14 * AsMixed(0.01) + AsMixed(0.05), 1e-5);
     PlaySoundMulti(newcomer);
     EXPECT_EQ(GetSoundsPlaying(), 16);
-    EXPECT_NEAR(Mix(1)[0], AsMixed(0.02) + 14 * AsMixed(0.01) + AsMixed(0.05), 1e-5);
+    EXPECT_NEAR(Heard(1)[0], AsMixed(0.02) + 14 * AsMixed(0.01) + AsMixed(0.05), 1e-5);
 }
 
 TEST_F(SoundMix, PoolPlaysWithTheSoundsVolumeAndPitchAtThatMoment) {
@@ -152,7 +156,7 @@ TEST_F(SoundMix, PoolPlaysWithTheSoundsVolumeAndPitchAtThatMoment) {
     PlaySoundMulti(level);
     SetSoundVolume(level, 1.0f);
     SetSoundPitch(level, 1.0f);
-    const std::vector<float> mix = Mix(3000);
+    const std::vector<float> mix = Heard(3000);
     EXPECT_NEAR(mix[0], 0.5f * AsMixed(0.4), 1e-6);
     EXPECT_NEAR(AudibleFrames(mix), 2000, 2);
 }
@@ -180,7 +184,7 @@ TEST_F(SoundMix, StopSoundMultiSilencesThePoolButNotOwnVoices) {
     StopSoundMulti();
     EXPECT_EQ(GetSoundsPlaying(), 0);
     EXPECT_TRUE(IsSoundPlaying(tone));
-    const std::vector<float> mix = Mix(4410);
+    const std::vector<float> mix = Heard(4410);
     for (int i = 0; i < 4410; ++i) ASSERT_NEAR(mix[2 * i], AsMixed(Tone(i)), 1e-6);
 }
 
@@ -197,7 +201,7 @@ TEST_F(SoundMix, UnloadingASoundStopsEveryVoicePlayingIt) {
     Mix(100);
     UnloadSound(doomed);
     EXPECT_EQ(GetSoundsPlaying(), 1);
-    const std::vector<float> mix = Mix(100);
+    const std::vector<float> mix = Heard(100);
     for (float sample : mix) ASSERT_NEAR(sample, AsMixed(0.1), 1e-6);
 }
 
@@ -205,7 +209,7 @@ TEST_F(SoundMix, MasterVolumeScalesTheWholeMix) {
     const Sound level = LoadConstant(1000, 0.4);
     SetMasterVolume(0.5f);
     PlaySound(level);
-    EXPECT_NEAR(Mix(10)[0], 0.5f * AsMixed(0.4), 1e-6);
+    EXPECT_NEAR(Heard(10)[0], 0.5f * AsMixed(0.4), 1e-6);
 }
 
 // Four voices of 0.5 sum to 2.0: the limiter turns the gain down to what the
@@ -216,7 +220,7 @@ TEST_F(SoundMix, TheSumIsClippedToFullScale) {
     EXPECT_LT(threshold, 1.0f);
     const Sound level = LoadConstant(1000, 0.5);
     for (int i = 0; i < 4; ++i) PlaySoundMulti(level);
-    const std::vector<float> mix = Mix(2000);
+    const std::vector<float> mix = Heard(2000);
     for (int i = 0; i < 2000; ++i) {
         ASSERT_NEAR(mix[i], threshold, 1e-6) << "sample " << i << " while the four play";
     }
@@ -228,7 +232,7 @@ TEST_F(SoundMix, TheSumIsClippedToFullScale) {
 std::vector<double> GainThroughABurst(Sound burst, int burstFrames, Sound probe, int frames) {
     PlaySound(probe);
     for (int i = 0; i < 4; ++i) PlaySoundMulti(burst);
-    const std::vector<float> mix = Mix(frames);
+    const std::vector<float> mix = Heard(frames);
     std::vector<double> gain(frames);
     for (int i = 0; i < frames; ++i) {
         const double sum = (i < burstFrames ? 4 * AsMixed(0.5) : 0.0) + AsMixed(0.1);
@@ -260,18 +264,88 @@ TEST_F(SoundMix, LimiterGainRecoversSmoothlyAndReturnsToExactlyOne) {
     for (float sample : quiet) ASSERT_EQ(sample, AsMixed(0.1)) << "quiet after loud comes out untouched";
 }
 
-// Sixteen tones of different pitches: peaks far past full scale, yet no
-// sample beyond the threshold, and the loudest frames reach it.
-TEST_F(SoundMix, ManyVoicesNeverGoBeyondTheThreshold) {
-    const Sound tone = LoadTone(44100);
-    for (int v = 0; v < 16; ++v) {
-        SetSoundPitch(tone, 0.5f + 0.07f * static_cast<float>(v));
-        PlaySoundMulti(tone);
+// Loud mixes of shaped signals, as games make them. Each plays twice from
+// rest: at master volume 1/16, where the sum stays under the threshold and
+// comes out untouched, then at 1, where the limiter works. Scaling by a power
+// of two is exact, so 16 times the quiet run is the loud run before the
+// limiter, and the loud run divided by it is the gain, frame by frame.
+struct LoudMix {
+    const char *name;
+    std::function<double(int)> voice;  // one voice's samples
+    int frames;                        // of the voice, and mixed per run
+    int voices;                        // played at once
+    bool spreadPitches;                // voice v at pitch 0.5 + 0.07 v, else all at 1
+};
+
+double RisingBurst(int i) { return std::min(1.0, i / 4410.0) * 0.5 * std::sin(2 * M_PI * 441.0 * i / 44100.0); }
+double LowTone(int i) { return 0.45 * std::sin(2 * M_PI * 55.0 * i / 44100.0); }
+
+const LoudMix kLoudMixes[] = {
+    {"a tone burst rising past the threshold", RisingBurst, 8820, 4, false},  // 4 x 0 -> 0.5 over 0.1 s
+    {"a sustained loud low tone", LowTone, 22050, 4, false},                  // 4 x 0.45, 0.5 s
+    {"many voices", Tone, 22050, 16, true},                                   // 16 x 0.8, far past full scale
+};
+
+// A gain that moves further than this between neighbouring frames is a step
+// the ear hears as a click; reacting without looking ahead, the gain moves
+// about 0.1 a frame on the crest of a loud 441 Hz tone.
+constexpr double kMostGainChangePerFrame = 0.02;
+
+// Runs of three or more neighbouring samples of one channel at exactly the
+// threshold where what went in was not flat: flat tops the limiter made,
+// clipping in all but name. (A crest that is flat in the file, the same 16-bit
+// value three times over, rightly comes out flat.)
+int FlatTopsMade(const std::vector<float> &mix, const std::vector<float> &dry, float threshold) {
+    int tops = 0;
+    for (size_t i = 4; i < mix.size(); ++i) {
+        const bool atThreshold = std::fabs(mix[i]) == threshold && mix[i - 2] == mix[i] && mix[i - 4] == mix[i];
+        if (atThreshold && (dry[i - 2] != dry[i] || dry[i - 4] != dry[i])) ++tops;
     }
-    const std::vector<float> mix = Mix(22050);
+    return tops;
+}
+
+TEST_F(SoundMix, LoudShapedMixesAreTurnedDownSmoothlyAndAheadOfTheirPeaks) {
     const float threshold = TestAudioLimiterThreshold();
-    EXPECT_LE(Peak(mix), threshold + 1e-6f);
-    EXPECT_GT(Peak(mix), threshold - 1e-3f);
+    for (const LoudMix &c : kLoudMixes) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.File("loud" + std::to_string(loaded_.size()) + ".wav");
+        WriteWav(path, c.frames, 44100, 1, c.voice);
+        const Sound sound = Keep(LoadSound(path.c_str()));
+        auto play = [&](float master) {
+            SetMasterVolume(master);
+            for (int v = 0; v < c.voices; ++v) {
+                SetSoundPitch(sound, c.spreadPitches ? 0.5f + 0.07f * static_cast<float>(v) : 1.0f);
+                PlaySoundMulti(sound);
+            }
+            const std::vector<float> mix = Mix(c.frames);
+            StopSoundMulti();
+            Mix(TestAudioDelayFrames() + 1);  // let the limiter come to rest
+            return mix;
+        };
+        const std::vector<float> quiet = play(1.0f / 16);
+        const std::vector<float> loud = play(1.0f);
+        ASSERT_GT(16 * Peak(quiet), 1.5f) << "loud enough to need the limiter";
+
+        EXPECT_LE(Peak(loud), threshold);
+        EXPECT_GT(Peak(loud), threshold - 1e-3f) << "the loudest frames are turned down to the threshold, no further";
+        EXPECT_EQ(FlatTopsMade(loud, quiet, threshold), 0);
+        double lowest = 1.0, previous = 1.0;
+        int previousAt = -1;
+        for (int i = 0; i < c.frames; ++i) {
+            const double dry = 16.0 * quiet[2 * i];
+            if (std::fabs(dry) < 0.05) continue;  // too near zero to read a gain off
+            const double gain = loud[2 * i] / dry;
+            ASSERT_LE(gain, 1.0 + 1e-6) << "frame " << i;
+            ASSERT_NEAR(loud[2 * i + 1], gain * 16.0 * quiet[2 * i + 1], 1e-6) << "frame " << i << ": one gain";
+            if (previousAt >= 0) {
+                ASSERT_LE(std::fabs(gain - previous), kMostGainChangePerFrame * (i - previousAt) + 1e-5)
+                    << "frame " << i << ": the gain stepped from " << previous << " to " << gain;
+            }
+            previous = gain, previousAt = i;
+            lowest = std::min(lowest, gain);
+        }
+        EXPECT_LT(lowest, 0.7) << "the limiter did turn the mix down";
+    }
 }
 
 // One gain for both channels: a loud left side turns the quiet right side
@@ -288,7 +362,7 @@ TEST_F(SoundMix, OneGainForBothChannels) {
     WriteBytes(path, wav.data);
     const Sound sound = Keep(LoadSound(path.c_str()));
     for (int i = 0; i < 4; ++i) PlaySoundMulti(sound);
-    const std::vector<float> mix = Mix(10);
+    const std::vector<float> mix = Heard(10);
     const double gain = mix[0] / (4 * (left / 32768.0));
     EXPECT_NEAR(mix[0], TestAudioLimiterThreshold(), 1e-6);
     EXPECT_NEAR(mix[1], 4 * (right / 32768.0) * gain, 1e-6);
@@ -298,7 +372,7 @@ TEST_F(SoundMix, OggSoundDecodesToItsToneAtTheMixerRate) {
     const Sound tone = Keep(LoadSound(FIXTURES_DIR "/audio_tone.ogg"));
     EXPECT_NEAR(tone.frameCount, 44100.0, 64.0) << "1 s of 22050 Hz mono, converted to 44100 Hz";
     PlaySound(tone);
-    const std::vector<float> mix = Mix(50000);
+    const std::vector<float> mix = Heard(50000);
     const int heard = AudibleFrames(mix, 0.01f);
     EXPECT_NEAR(heard, 44100, 300);
     EXPECT_NEAR(Peak(mix), 0.5f, 0.05f);

@@ -95,6 +95,22 @@ inline std::vector<float> Mix(int frames) {
     return out;
 }
 
+// The mix comes out TestAudioDelayFrames() late: the limiter looks that far
+// ahead. Heard(frames) mixes that many more and drops the first delay's worth,
+// so it holds what the voices played over their next `frames` frames.
+inline std::vector<float> Heard(int frames) {
+    const int late = TestAudioDelayFrames();
+    std::vector<float> mix = Mix(frames + late);
+    mix.erase(mix.begin(), mix.begin() + 2 * late);
+    return mix;
+}
+
+// Mixes silence until everything played so far is out and the limiter rests.
+inline void LetOut() { Mix(TestAudioDelayFrames() + 1); }
+
+// Samples (both channels) of the delay at the start of a mix.
+inline size_t DelaySamples() { return 2 * static_cast<size_t>(TestAudioDelayFrames()); }
+
 // What a frame loop does: one UpdateMusicStream per 1/60 s of audio.
 inline std::vector<float> PlayFrames(Music music, int gameFrames) {
     std::vector<float> all;

@@ -275,8 +275,9 @@ TEST_F(PlayerTest, ShotPitchIsOneOfTheHundredthsFromPoint70ToPoint90) {
         ScreensHoldKey(KEY_SPACE, false);
         ASSERT_EQ(TakeShots().size(), 1u) << "shot " << shot;
         TestAudioMix(mix.data(), 40000);
+        const int late = TestAudioDelayFrames();  // the mix comes out that much late, silent before
         int heard = 0;
-        while (heard < 40000 && mix[2 * heard] != 0.0f) heard++;
+        while (late + heard < 40000 && mix[2 * (late + heard)] != 0.0f) heard++;
         ASSERT_LT(heard, 40000) << "the shot never ended";
         const double pitch = (double)kShotFrames / heard;
         const int cents = (int)std::lround(pitch * 100.0);

@@ -329,8 +329,10 @@ TEST_P(EndingTest, TimelineByFrame) {
 }
 
 // The voice waits for the closed disc (R < 0 from frame 186) and for the scratch.
+// A 1 s scratch fills frames 1 to 60; the mix comes out 2 ms late, so its last
+// 2 ms are heard in frame 61 (the long one's last frame also holds the voice).
 INSTANTIATE_TEST_SUITE_P(Scratches, EndingTest,
-                         ::testing::Values(EndingCase{"ShortScratch", 1.0, 60, 186},
+                         ::testing::Values(EndingCase{"ShortScratch", 1.0, 61, 186},
                                            EndingCase{"LongScratch", 4.0, 240, 241}),
                          ::testing::PrintToStringParamName());
 

@@ -48,13 +48,16 @@ std::vector<Block> RecordReference() {
         blocks.push_back(MixBlock());
     }
     UnloadMusicStream(music);
+    MixBlock();  // lets out what was still on its way, so the test starts from silence
     return blocks;
 }
 
-// Largest difference between `mixed` and `reference` scaled by `volume`.
+// Largest difference between `mixed` and `reference` scaled by `volume`. The
+// mix comes out a short delay late, so a block's first frames were mixed in the
+// frame before, at that frame's volume: they are left out.
 float VolumeError(const Block &mixed, const Block &reference, float volume) {
     float worst = 0.0f;
-    for (size_t i = 0; i < mixed.size(); ++i) {
+    for (size_t i = 2 * static_cast<size_t>(TestAudioDelayFrames()); i < mixed.size(); ++i) {
         float expected = volume == kStopped ? 0.0f : reference[i] * volume;
         worst = std::max(worst, std::fabs(mixed[i] - expected));
     }

@@ -40,6 +40,19 @@ Samples Mix(int frames) {
     return out;
 }
 
+// The mix comes out a short delay late (its limiter looks ahead): what was
+// played over the next `frames` frames, mixed that much longer and the delay's
+// worth at its start dropped.
+Samples Played(int frames) {
+    const size_t late = 2 * static_cast<size_t>(TestAudioDelayFrames());
+    Samples out = Mix(frames + TestAudioDelayFrames());
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(late));
+    return out;
+}
+
+// Mixes silence until everything played so far is out and the mixer rests.
+void LetOut() { Mix(TestAudioDelayFrames() + 1); }
+
 // Amplitude of the `hz` sine in the left channel over kWindow frames from `first`.
 double ToneLevel(const Samples &mix, double hz, int first = 0) {
     double re = 0.0, im = 0.0;
@@ -81,6 +94,7 @@ float VolumeError(const Samples &mixed, const Samples &reference, float volume) 
 // A music file played on its own at volume 1 the way a screen plays it: one
 // update, then one frame's worth of mix, per frame.
 std::vector<Samples> ReferenceBlocks(const char *path, int frames) {
+    LetOut();  // from silence, as the screen will start
     Music music = LoadMusicStream(path);
     PlayMusicStream(music);
     std::vector<Samples> blocks;
@@ -89,7 +103,7 @@ std::vector<Samples> ReferenceBlocks(const char *path, int frames) {
         blocks.push_back(Mix(kFrameAudio));
     }
     UnloadMusicStream(music);
-    Mix(1);  // nothing plays: the mixer starts the next test at rest
+    LetOut();  // the mixer starts the next test at rest
     float peak = 0.0f;
     for (const Samples &block : blocks) {
         for (float s : block) peak = std::fmax(peak, std::fabs(s));
@@ -122,7 +136,7 @@ TEST_F(BootSoundsTest, TheChimeFromTinkWavAndEachSoundAtItsVolume) {
     gs = new StartGameState();
     gs->Init();
 
-    const Samples chime = Mix(3 * kWindow);
+    const Samples chime = Played(3 * kWindow);
     EXPECT_NEAR(ToneLevel(chime, kChimeHz), kStandInLevel, kLevelTolerance) << "the chime at volume 1";
     EXPECT_EQ(Heard(chime), "") << "the boot screen plays only the chime";
     EXPECT_LT(ToneLevel(chime, kChimeHz, 2 * kWindow), 1e-3) << "a 0.2 s chime is over after 0.2 s";
@@ -139,7 +153,7 @@ TEST_F(BootSoundsTest, TheChimeFromTinkWavAndEachSoundAtItsVolume) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         PlaySound(c.sound);
-        const Samples mix = Mix(kWindow);
+        const Samples mix = Played(kWindow);
         StopSound(c.sound);
         EXPECT_EQ(Heard(mix), c.name) << "the handle holds its own file";
         for (const SoundStandIn &s : SoundStandIns()) {
@@ -187,7 +201,7 @@ TEST_F(MusicTest, TheGameOverMusicPlaysAtHalfAndStopsWhenTheScreenIsLeft) {
         ASSERT_LT(VolumeError(Mix(kFrameAudio), reference[i], 0.5f), 1e-4f) << "frame " << i;
     }
     ScreensDropState();
-    const Samples after = Mix(kFrameAudio);
+    const Samples after = Played(kFrameAudio);  // once what was on its way out is out
     for (float s : after) ASSERT_EQ(s, 0.0f) << "the game-over music goes on after the screen is left";
 }
 
@@ -198,7 +212,7 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         LoadSoundStandIns(dataDir);
-        Mix(1);
+        LetOut();
     }
 };
 
@@ -225,7 +239,7 @@ TEST_P(DeathTest, EachDrawPicksItsSound) {
     });
     SetRandomSeed(seed);
     victim.Die();
-    const Samples mix = Mix(kWindow);
+    const Samples mix = Played(kWindow);
     EXPECT_EQ(Heard(mix), c.heard) << "seed " << seed;
     for (const SoundStandIn &s : SoundStandIns()) {
         const double level = ToneLevel(mix, s.hz);
@@ -267,7 +281,7 @@ TEST_P(SpeechTest, TheFirstFlipSpeaksAbove84) {
     BeginDrawing();
     speaker.Think();
     EndDrawing();
-    const Samples mix = Mix(kWindow);
+    const Samples mix = Played(kWindow);
     EXPECT_EQ(Heard(mix), c.heard) << "seed " << seed;
 }
 
