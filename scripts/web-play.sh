@@ -24,7 +24,9 @@ fi
 RESULTS=$PWD/build/web-play
 echo "=== web: playing dist/vexmora-web in Chromium (results: $RESULTS)"
 node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script stopped early; the judge says where"
+# The layer alone: music whose samples are Ogg Vorbis, decoded by libxmp.
+node tests/web/music_page.js build/web/web-page "$RESULTS/music" || echo "=== web: the music page failed; the judge says how"
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough
+cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_music
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120
