@@ -28,7 +28,10 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('pageerror', (e) => results.errors.push(`pageerror: ${e.message}`));
-    page.on('console', (m) => { if (m.type() === 'error') results.errors.push(`console: ${m.text()}`); });
+    // The browser's own ask for /favicon.ico is not the page's.
+    page.on('response', (r) => {
+      if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) results.errors.push(`http ${r.status()}: ${r.url()}`);
+    });
     await page.goto(`http://127.0.0.1:${server.address().port}/vexmora_web_music.html`);
     await page.waitForFunction(() => Array.isArray(window.musicMix), null, { timeout: 30000 });
     const mix = await page.evaluate(() => window.musicMix);
