@@ -24,7 +24,8 @@ fi
 RESULTS=$PWD/build/web-play
 echo "=== web: playing dist/vexmora-web in Chromium (results: $RESULTS)"
 node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script stopped early; the judge says where"
+node tests/web/play_touch.js dist/vexmora-web "$RESULTS/touch" || echo "=== web: the touch script stopped early; the judge says where"
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough
+cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_touch
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120

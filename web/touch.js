@@ -13,7 +13,6 @@
 // beside the picture (over its edges when the screen leaves too little room);
 // held upright the picture goes to the top and they sit under it.
 (function vexmoraTouchControls() {
-  'use strict';
   if (typeof document === 'undefined') return;
 
   var KEYS = {
