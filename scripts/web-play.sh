@@ -26,7 +26,9 @@ echo "=== web: playing dist/vexmora-web in Chromium (results: $RESULTS)"
 node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script stopped early; the judge says where"
 # The layer alone: music whose samples are Ogg Vorbis, decoded by libxmp.
 node tests/web/music_page.js build/web/web-page "$RESULTS/music" || echo "=== web: the music page failed; the judge says how"
+node tests/web/play_touch.js dist/vexmora-web "$RESULTS/touch" || echo "=== web: the touch script stopped early; the judge says where"
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_music
+cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_music \
+  web_test_browser_touch
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120

@@ -1,6 +1,7 @@
 // e2e_checks.cpp -- pixel checks of the game's screens on screenshots.
 #include "e2e_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -219,26 +220,34 @@ std::string CheckEndingMask(const Shot &s, int minRadius, int maxRadius) {
 
 namespace {
 
-// The longest run of pixels on `row` that differ clearly from the picture:
-// its middle x, when it is at least `least` pixels long.
-std::optional<int> WideRunOffPicture(const Shot &s, const Shot &picture, int row, int least) {
-    int bestStart = 0, bestLength = 0, start = 0, length = 0;
+struct Run {
+    int start, length;
+    int Middle() const { return start + length / 2; }
+};
+
+// The runs of pixels on `row` that differ clearly from the picture.
+std::vector<Run> RunsOffPicture(const Shot &s, const Shot &picture, int row) {
+    std::vector<Run> runs;
     for (int x = 0; x < s.width; ++x) {
         const Rgb shown = s.At(x, row), texel = picture.At(x, row);
         const int off =
             std::abs(shown.r - texel.r) + std::abs(shown.g - texel.g) + std::abs(shown.b - texel.b);
-        if (off < 60) {
-            length = 0;
-            continue;
-        }
-        if (length++ == 0) start = x;
-        if (length > bestLength) {
-            bestLength = length;
-            bestStart = start;
-        }
+        if (off < 60) continue;
+        if (runs.empty() || runs.back().start + runs.back().length != x) runs.push_back({x, 0});
+        ++runs.back().length;
     }
-    if (bestLength < least) return std::nullopt;
-    return bestStart + bestLength / 2;
+    return runs;
+}
+
+// The longest run of pixels on `row` that differ clearly from the picture:
+// its middle x, when it is at least `least` pixels long.
+std::optional<int> WideRunOffPicture(const Shot &s, const Shot &picture, int row, int least) {
+    Run best{0, 0};
+    for (const Run &run : RunsOffPicture(s, picture, row)) {
+        if (run.length > best.length) best = run;
+    }
+    if (best.length < least) return std::nullopt;
+    return best.Middle();
 }
 
 }  // namespace
@@ -255,6 +264,38 @@ std::optional<int> PlayerX(const Shot &s, const Shot &battlefield) {
 std::optional<int> LowestEnemyX(const Shot &s, const Shot &battlefield) {
     for (int row = 470; row >= 60; row -= 2) {
         if (std::optional<int> x = WideRunOffPicture(s, battlefield, row, 30)) return x;
+    }
+    return std::nullopt;
+}
+
+// A bullet in flight shows as a narrow upright lozenge, about 10 pixels
+// wide and 22 high, with the field clear just above and below it. An enemy's
+// narrow parts (legs, horns) join its body, so they are never clear at both
+// ends.
+std::optional<int> BulletX(const Shot &s, const Shot &battlefield) {
+    constexpr int kTop = 60, kBottom = 540, kNear = 8;
+    std::vector<std::vector<Run>> rows;  // from kTop - 1
+    for (int row = kTop - 1; row <= kBottom; ++row) rows.push_back(RunsOffPicture(s, battlefield, row));
+    const auto near = [&](int row, int x) {  // the runs of `row` within kNear of x
+        std::vector<Run> found;
+        for (const Run &run : rows[static_cast<size_t>(row - kTop + 1)]) {
+            if (run.start <= x + kNear && run.start + run.length > x - kNear) found.push_back(run);
+        }
+        return found;
+    };
+    const auto narrowAlone = [&](int row, int x) {
+        const std::vector<Run> runs = near(row, x);
+        return runs.size() == 1 && runs[0].length >= 3 && runs[0].length <= 12 &&
+               std::abs(runs[0].Middle() - x) <= 2;
+    };
+    for (int top = kTop; top < kBottom; ++top) {
+        for (const Run &run : rows[static_cast<size_t>(top - kTop + 1)]) {
+            const int x = run.Middle();
+            if (!near(top - 1, x).empty() || !narrowAlone(top, x)) continue;
+            int height = 1;
+            while (top + height < kBottom && narrowAlone(top + height, x)) ++height;
+            if (height >= 16 && height <= 26 && near(top + height, x).empty()) return x;
+        }
     }
     return std::nullopt;
 }

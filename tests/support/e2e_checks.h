@@ -43,3 +43,5 @@ std::string CheckGameOver(const Shot &shot);  // black, three text lines, the bu
 // lowest enemy clear of the player (bullets are too narrow to count).
 std::optional<int> PlayerX(const Shot &shot, const Shot &battlefield);
 std::optional<int> LowestEnemyX(const Shot &shot, const Shot &battlefield);
+// The x of the middle of a bullet in flight, the first found from the top.
+std::optional<int> BulletX(const Shot &shot, const Shot &battlefield);

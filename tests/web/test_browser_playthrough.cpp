@@ -24,6 +24,7 @@
 #include "e2e_shots.h"
 #include "e2e_steps.h"
 #include "states/HighScore.h"
+#include "web_frames.h"
 
 namespace {
 
@@ -44,31 +45,12 @@ std::vector<std::string> Console(const std::string &type) {
     return lines;
 }
 
-// Passes when one of the frames saved for `step` passes `check`; otherwise
-// says what was wrong with each.
 testing::AssertionResult AnyFrame(const std::string &step, const ShotCheck &check) {
-    std::string problems;
-    for (int i = 0; i < 10; ++i) {
-        Shot shot;
-        if (!shot.Load(ResultFile(step + "-" + std::to_string(i) + ".png"))) break;
-        const std::string problem = check(shot);
-        if (problem.empty()) {
-            KeepShot(shot, "web-" + step);
-            return testing::AssertionSuccess();
-        }
-        problems += "\n  " + step + "-" + std::to_string(i) + ": " + problem;
-    }
-    if (problems.empty()) return testing::AssertionFailure() << "no frames saved for " << step;
-    return testing::AssertionFailure() << step << ":" << problems;
+    return AnyWebFrame(Results(), step, check);
 }
 
 testing::AssertionResult Frame(const std::string &name, const ShotCheck &check) {
-    Shot shot;
-    if (!shot.Load(ResultFile(name + ".png"))) return testing::AssertionFailure() << "no " << name << ".png";
-    const std::string problem = check(shot);
-    if (!problem.empty()) return testing::AssertionFailure() << name << ": " << problem;
-    KeepShot(shot, "web-" + name);
-    return testing::AssertionSuccess();
+    return WebFrame(Results(), name, check);
 }
 
 class BrowserPlaythrough : public testing::Test {
