@@ -1,7 +1,7 @@
-// test_clock.cpp -- the real clock across stalls the program never saw.
+// test_clock.cpp -- the clocks across stalls the program never saw and waits it asked for.
 //
-// A frame's gap (one EndDrawing to the next, less what WaitTime was asked
-// for) counts at most a quarter of a second in GetFrameTime and GetTime;
+// A frame's gap (one EndDrawing to the next, less the waits asked for in it)
+// counts at most a quarter of a second in GetFrameTime and GetTime;
 // WaitTime counts in full; GetTime never runs backwards; frames of normal
 // length count exactly what the real clock says. Shown twice: a process
 // stopped (SIGSTOP) and continued, as a machine put to sleep, and a frame
@@ -10,6 +10,11 @@
 // Each test opens its own window and closes it: the stopped process is a
 // child forked before this process has touched SDL at all (ctest runs each
 // test in a process of its own).
+//
+// Both clocks count what they wait: a table of frame rates, some frames with
+// a WaitTime in them, gives the same frame times, GetTime and GetFPS on the
+// real clock (within a tolerance on what it reports) and on the manual one
+// (exactly).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <raylib.h>
@@ -20,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -204,6 +210,62 @@ TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
     Frame();
     EXPECT_GE(GetTime(), manual + 3.0);
     EXPECT_LT(GetFrameTime(), kCap);
+    CloseWindow();
+}
+
+// Three frames paced at `fps`, each asking WaitTime(wait) in its middle: a
+// short wait is part of the frame and the pacing fills the rest; a longer
+// one is the frame.
+struct Pace {
+    int fps;
+    double wait;
+    double frameTime;  // what each frame counts
+};
+
+const Pace kPaces[] = {
+    {1, 0.0, 1.0},  {3, 0.0, 1.0 / 3.0}, {60, 0.0, 1.0 / 60.0},
+    {3, 0.1, 1.0 / 3.0},  // the pacing waits what the WaitTime left
+    {60, 0.1, 0.1},       // the WaitTime outlasts the frame
+};
+
+// Runs the table on whichever clock is in use; `manualStep` says how to set
+// the manual clock for a row, and is empty on the real clock.
+void CheckPaces(double tolerance, void (*manualStep)(double seconds)) {
+    Frame();
+    for (const Pace &p : kPaces) {
+        SCOPED_TRACE(testing::Message() << p.fps << " fps, WaitTime(" << p.wait << ") per frame");
+        if (manualStep) manualStep(1.0 / p.fps);
+        const double t0 = GetTime();
+        SetTargetFPS(p.fps);
+        for (int i = 0; i < 3; ++i) {
+            BeginDrawing();
+            if (p.wait > 0.0) WaitTime(p.wait);
+            ClearBackground(BLACK);
+            EndDrawing();
+            EXPECT_NEAR(GetFrameTime(), p.frameTime, tolerance) << "frame " << i;
+            // GetFPS as from any frame time within the tolerance.
+            EXPECT_LE(GetFPS(), std::lround(1.0 / (p.frameTime - tolerance))) << "frame " << i;
+            EXPECT_GE(GetFPS(), std::lround(1.0 / (p.frameTime + tolerance))) << "frame " << i;
+        }
+        EXPECT_NEAR(GetTime() - t0, 3 * p.frameTime, 2 * tolerance);
+    }
+}
+
+TEST(Clock, TheRealClockCountsItsPacingAsItCountsWaitTime) {
+    InitWindow(320, 240, "clock");
+    ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+    TestUseRealClock();
+    // Sleeps overshoot and a loaded machine is late: the tolerance is a
+    // little less than the shortest frame.
+    CheckPaces(0.015, nullptr);
+    CloseWindow();
+}
+
+TEST(Clock, TheManualClockCountsFramesAsTheRealOne) {
+    InitWindow(320, 240, "clock");
+    ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+    TestUseManualClock(1.0 / 60.0);
+    CheckPaces(1e-6, TestUseManualClock);  // exact, to a float's precision
     CloseWindow();
 }
 
