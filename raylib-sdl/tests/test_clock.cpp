@@ -2,8 +2,8 @@
 //
 // A frame's gap (one EndDrawing to the next, less the waits asked for in it)
 // counts at most a quarter of a second in GetFrameTime and GetTime;
-// WaitTime counts in full; GetTime never runs backwards; frames of normal
-// length count exactly what the real clock says. Shown twice: a process
+// WaitTime and the frame pacing's wait count in full; GetTime never runs
+// backwards; frames of normal length count exactly what the real clock says. Shown twice: a process
 // stopped (SIGSTOP) and continued, as a machine put to sleep, and a frame
 // that sleeps far too long in-process, read in its middle.
 //
@@ -140,9 +140,12 @@ TEST(Clock, AStoppedProcessGoesOnWhereItStopped) {
     ASSERT_TRUE(ran) << "the child stopped reporting frames";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 
+    // The stop may land in the frame's pacing wait, which counts as asked
+    // (at most a frame) on top of the capped rest.
+    const double mostCounted = kCap + 1.0 / 60.0;
     double longest = 0.0, previous = samples.front().mid;
     for (const Sample &s : samples) {
-        EXPECT_LE(s.frameTime, kCap);
+        EXPECT_LE(s.frameTime, mostCounted);
         longest = std::max(longest, s.frameTime);
         EXPECT_GE(s.mid, previous) << "GetTime ran backwards";
         EXPECT_GE(s.after, s.mid) << "GetTime ran backwards";
@@ -150,7 +153,8 @@ TEST(Clock, AStoppedProcessGoesOnWhereItStopped) {
         EXPECT_LE(s.after - previous, 2 * kCap) << "a read jumped by the whole stop";
         previous = s.after;
     }
-    EXPECT_NEAR(longest, kCap, 1e-6) << "the stop should have made one capped frame";
+    EXPECT_GE(longest, kCap - 1e-6) << "the stop should have made one capped frame";
+    EXPECT_LE(longest, mostCounted);
     const double clockSpan = samples.back().after - samples[19].after;
     EXPECT_LT(clockSpan, realSpan - 0.5) << "1.25 s of the stop should not count; real " << realSpan << " s";
     EXPECT_GT(clockSpan, kCap) << "real " << realSpan << " s";
@@ -228,26 +232,38 @@ const Pace kPaces[] = {
     {60, 0.1, 0.1},       // the WaitTime outlasts the frame
 };
 
+// How far a reported frame may be from the table's: `early` either way,
+// and up to `late` more when the frame takes longer than asked.
+struct Slack {
+    double early;
+    double late;
+};
+
 // Runs the table on whichever clock is in use; `manualStep` says how to set
 // the manual clock for a row, and is empty on the real clock.
-void CheckPaces(double tolerance, void (*manualStep)(double seconds)) {
+void CheckPaces(Slack slack, void (*manualStep)(double seconds)) {
     Frame();
     for (const Pace &p : kPaces) {
         SCOPED_TRACE(testing::Message() << p.fps << " fps, WaitTime(" << p.wait << ") per frame");
         if (manualStep) manualStep(1.0 / p.fps);
         const double t0 = GetTime();
         SetTargetFPS(p.fps);
+        const double shortest = p.frameTime - slack.early, longest = p.frameTime + slack.early + slack.late;
         for (int i = 0; i < 3; ++i) {
             BeginDrawing();
             if (p.wait > 0.0) WaitTime(p.wait);
             ClearBackground(BLACK);
             EndDrawing();
-            EXPECT_NEAR(GetFrameTime(), p.frameTime, tolerance) << "frame " << i;
-            // GetFPS as from any frame time within the tolerance.
-            EXPECT_LE(GetFPS(), std::lround(1.0 / (p.frameTime - tolerance))) << "frame " << i;
-            EXPECT_GE(GetFPS(), std::lround(1.0 / (p.frameTime + tolerance))) << "frame " << i;
+            EXPECT_GE(GetFrameTime(), shortest) << "frame " << i;
+            EXPECT_LE(GetFrameTime(), longest) << "frame " << i;
+            // GetFPS as from any frame time in that range.
+            EXPECT_LE(GetFPS(), std::lround(1.0 / shortest)) << "frame " << i;
+            EXPECT_GE(GetFPS(), std::lround(1.0 / longest)) << "frame " << i;
         }
-        EXPECT_NEAR(GetTime() - t0, 3 * p.frameTime, 2 * tolerance);
+        // Deadlines advance by whole frames: what one frame overshoots, the
+        // next makes up, so only lateness adds up.
+        EXPECT_GE(GetTime() - t0, 3 * p.frameTime - 2 * slack.early);
+        EXPECT_LE(GetTime() - t0, 3 * (p.frameTime + slack.late) + 2 * slack.early);
     }
 }
 
@@ -255,9 +271,10 @@ TEST(Clock, TheRealClockCountsItsPacingAsItCountsWaitTime) {
     InitWindow(320, 240, "clock");
     ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
     TestUseRealClock();
-    // Sleeps overshoot and a loaded machine is late: the tolerance is a
-    // little less than the shortest frame.
-    CheckPaces(0.015, nullptr);
+    // A sleep wakes a little late on a loaded machine, and the next frame is
+    // that much shorter. A frame whose drawing takes longer than the frame
+    // runs late: a sanitized build presenting through OpenGL takes tens of ms.
+    CheckPaces(Slack{0.015, 0.15}, nullptr);
     CloseWindow();
 }
 
@@ -265,7 +282,7 @@ TEST(Clock, TheManualClockCountsFramesAsTheRealOne) {
     InitWindow(320, 240, "clock");
     ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
     TestUseManualClock(1.0 / 60.0);
-    CheckPaces(1e-6, TestUseManualClock);  // exact, to a float's precision
+    CheckPaces(Slack{1e-6, 0.0}, TestUseManualClock);  // exact, to a float's precision
     CloseWindow();
 }
 
