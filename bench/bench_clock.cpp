@@ -14,6 +14,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 void Frame() {
     BeginDrawing();
     ClearBackground(BLACK);
@@ -26,7 +28,7 @@ void BM_ThreeFramesAt(benchmark::State &state) {
     const int fps = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Frame();  // the previous frame ends just before the rate is set
-        const auto wallStart = std::chrono::steady_clock::now();
+        const Clock::time_point wallStart = Clock::now();
         const double start = GetTime();
         SetTargetFPS(fps);
         double shortest = 1e9, longest = 0.0;
@@ -36,7 +38,7 @@ void BM_ThreeFramesAt(benchmark::State &state) {
             longest = std::max<double>(longest, GetFrameTime());
         }
         const double counted = GetTime() - start;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - wallStart).count());
         state.counters["frame_min_s"] = shortest;
         state.counters["frame_max_s"] = longest;
         state.counters["time_after_3_s"] = counted;
@@ -44,8 +46,11 @@ void BM_ThreeFramesAt(benchmark::State &state) {
     }
     SetTargetFPS(0);
 }
-BENCHMARK(BM_ThreeFramesAt)->Arg(1)->Arg(2)->Arg(3)->Arg(60)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kSecond);
+BENCHMARK(BM_ThreeFramesAt)
+    ->ArgsProduct({{1, 2, 3, 60}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

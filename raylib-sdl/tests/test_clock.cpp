@@ -227,9 +227,11 @@ struct Pace {
 };
 
 const Pace kPaces[] = {
-    {1, 0.0, 1.0},  {3, 0.0, 1.0 / 3.0}, {60, 0.0, 1.0 / 60.0},
-    {3, 0.1, 1.0 / 3.0},  // the pacing waits what the WaitTime left
-    {60, 0.1, 0.1},       // the WaitTime outlasts the frame
+    {1, 0.0, 1.0},          // the pacing's wait alone is longer than the 0.25 s cap
+    {3, 0.0, 1.0 / 3.0},    // likewise
+    {60, 0.0, 1.0 / 60.0},  // the game's rate
+    {3, 0.1, 1.0 / 3.0},    // the pacing waits what the WaitTime left
+    {60, 0.1, 0.1},         // the WaitTime outlasts the frame
 };
 
 // How far a reported frame may be from the table's: `early` either way,
