@@ -234,10 +234,10 @@ const Pace kPaces[] = {
     {60, 0.1, 0.1},         // the WaitTime outlasts the frame
 };
 
-// How far a reported frame may be from the table's: `early` either way,
-// and up to `late` more when the frame takes longer than asked.
+// How far what the clock reports may be from the table: each frame either
+// way, and the three together later (never earlier).
 struct Slack {
-    double early;
+    double frame;
     double late;
 };
 
@@ -250,7 +250,8 @@ void CheckPaces(Slack slack, void (*manualStep)(double seconds)) {
         if (manualStep) manualStep(1.0 / p.fps);
         const double t0 = GetTime();
         SetTargetFPS(p.fps);
-        const double shortest = p.frameTime - slack.early, longest = p.frameTime + slack.early + slack.late;
+        const double shortest = std::max(p.frameTime - slack.frame, 1e-3);
+        const double longest = p.frameTime + slack.frame;
         for (int i = 0; i < 3; ++i) {
             BeginDrawing();
             if (p.wait > 0.0) WaitTime(p.wait);
@@ -262,10 +263,8 @@ void CheckPaces(Slack slack, void (*manualStep)(double seconds)) {
             EXPECT_LE(GetFPS(), std::lround(1.0 / shortest)) << "frame " << i;
             EXPECT_GE(GetFPS(), std::lround(1.0 / longest)) << "frame " << i;
         }
-        // Deadlines advance by whole frames: what one frame overshoots, the
-        // next makes up, so only lateness adds up.
-        EXPECT_GE(GetTime() - t0, 3 * p.frameTime - 2 * slack.early);
-        EXPECT_LE(GetTime() - t0, 3 * (p.frameTime + slack.late) + 2 * slack.early);
+        EXPECT_GE(GetTime() - t0, 3 * p.frameTime - 1e-6);
+        EXPECT_LE(GetTime() - t0, 3 * p.frameTime + slack.late);
     }
 }
 
@@ -273,10 +272,12 @@ TEST(Clock, TheRealClockCountsItsPacingAsItCountsWaitTime) {
     InitWindow(320, 240, "clock");
     ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
     TestUseRealClock();
-    // A sleep wakes a little late on a loaded machine, and the next frame is
-    // that much shorter. A frame whose drawing takes longer than the frame
-    // runs late: a sanitized build presenting through OpenGL takes tens of ms.
-    CheckPaces(Slack{0.015, 0.15}, nullptr);
+    // On a loaded machine a frame ends late, by what the machine kept it
+    // waiting (or, in a sanitized build presenting through OpenGL, by its own
+    // drawing): tens of ms. Deadlines advance by whole frames, so the next
+    // frame is that much shorter; three frames are never short together, as
+    // each waits for a deadline set from SetTargetFPS on.
+    CheckPaces(Slack{0.15, 0.3}, nullptr);
     CloseWindow();
 }
 
@@ -284,7 +285,7 @@ TEST(Clock, TheManualClockCountsFramesAsTheRealOne) {
     InitWindow(320, 240, "clock");
     ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
     TestUseManualClock(1.0 / 60.0);
-    CheckPaces(Slack{1e-6, 0.0}, TestUseManualClock);  // exact, to a float's precision
+    CheckPaces(Slack{1e-6, 1e-6}, TestUseManualClock);  // exact, to a float's precision
     CloseWindow();
 }
 
