@@ -339,11 +339,14 @@ void SetExitKey(int key);                                   // key that makes Wi
 // ---------------------------------------------------------------------------
 // Timing
 // ---------------------------------------------------------------------------
+// A frame's time is its waits (WaitTime's and the rest of 1/fps) as asked,
+// plus the rest of the frame, which counts at most 0.25 s: longer is a stall
+// the program never saw (a machine asleep, a window held), not played out.
 void SetTargetFPS(int fps);     // EndDrawing sleeps out the rest of 1/fps
 int GetFPS(void);               // frames per second, from the last frame time
-float GetFrameTime(void);       // seconds the previous whole frame took
-double GetTime(void);           // seconds since InitWindow
-void WaitTime(double seconds);  // sleep
+float GetFrameTime(void);       // seconds the previous whole frame counted
+double GetTime(void);           // seconds since InitWindow, counted frame by frame as above; never decreases
+void WaitTime(double seconds);  // sleep; counts the seconds asked
 
 // ---------------------------------------------------------------------------
 // Drawing

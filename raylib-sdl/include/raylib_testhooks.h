@@ -18,7 +18,7 @@ extern "C" {
 // clang-format off
 
 // Clock ----------------------------------------------------------------------
-void TestUseManualClock(double frameSeconds);  // from now on EndDrawing never sleeps; each frame lasts frameSeconds
+void TestUseManualClock(double frameSeconds);  // from now on EndDrawing never sleeps; each frame lasts frameSeconds, or its WaitTimes if longer
 void TestUseRealClock(void);                   // back to the real clock and real waits
 void TestSetTime(double seconds);              // set GetTime() (manual clock only)
 void TestAdvanceTime(double seconds);          // move GetTime() forward (manual clock only)

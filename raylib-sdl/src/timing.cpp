@@ -1,14 +1,22 @@
 // timing.cpp -- frame pacing, frame time, GetTime, WaitTime and the manual test clock.
 //
 // The real clock counts a frame's gap (from one EndDrawing to the next, less
-// what WaitTime was asked for) as at most kMaxGap. A gap longer than that is a
+// the waits asked for in it) as at most kMaxGap. A gap longer than that is a
 // stall the program never saw: a machine that slept, a stopped process, a
 // window held while minimised or dragged. Counted in full, the game would
 // play it out at once on the next frame (everything that grows with GetTime
-// jumps ahead); capped, the game goes on about where it stopped. WaitTime(s)
-// always counts s, since the program asked for that pause. The cap is applied
-// as the clock is read, so GetTime never runs backwards, not even when read in
-// the middle of a slow frame and again after its EndDrawing.
+// jumps ahead); capped, the game goes on about where it stopped. A wait
+// always counts what it asked for, since the program asked for that pause:
+// WaitTime(s) counts s, and the frame pacing's own wait counts the rest of
+// the frame, so a rate under 1/kMaxGap still gets frames of 1/fps. What a
+// sleep overshoots is part of the gap. The cap is applied as the clock is
+// read, so GetTime never runs backwards, not even when read in the middle of
+// a slow frame and again after its EndDrawing.
+//
+// The manual clock counts a frame as the real one would a frame that takes
+// no time itself: it lasts its step, and the WaitTimes asked in it count in
+// it; when they outlast the step, the frame is as long as they are, just as
+// a paced frame whose waits run past its deadline does not wait again.
 #include <raylib_testhooks.h>
 
 #include <algorithm>
@@ -29,13 +37,14 @@ constexpr double kMaxGap = 0.25;
 struct Timing {
     Clock::time_point frameEnd = Clock::now();  // end of the previous EndDrawing
     double timeAtFrameEnd = 0.0;                // GetTime() then
-    double waitAsked = 0.0;                     // WaitTime seconds asked since then
+    double waitAsked = 0.0;                     // seconds of waits asked since then
     Clock::time_point deadline = frameEnd;      // when the current frame may end
     double target = 0.0;                        // seconds per frame, 0 = unpaced
     double frameTime = 0.0;                     // the previous whole frame, as counted
     bool manual = false;
     double manualStep = 0.0;
     double manualNow = 0.0;
+    double manualWaited = 0.0;  // WaitTime seconds asked in the current manual frame
 };
 
 Timing &T() {
@@ -70,7 +79,8 @@ void RestartRealClock(double seconds) {
 // instead of racing to catch up. The wait happens once every frame, even a
 // late one or one with no rate set: in the browser it is where the page gets
 // its turn (and where a hidden page stops); on the desktop a wait of 0 is free.
-void WaitForDeadline() {
+// Returns the seconds it asked to wait.
+double WaitForDeadline() {
     Timing &t = T();
     double wait = 0.0;
     if (t.target > 0.0) {
@@ -80,6 +90,14 @@ void WaitForDeadline() {
         if (t.deadline > now) wait = Seconds(t.deadline - now);
     }
     rlsdl::PlatformSleep(wait);
+    return wait;
+}
+
+void EndManualFrame() {
+    Timing &t = T();
+    t.frameTime = std::max(t.manualStep, t.manualWaited);
+    t.manualNow += t.frameTime - t.manualWaited;  // the waits moved it already
+    t.manualWaited = 0.0;
 }
 
 }  // namespace
@@ -91,16 +109,16 @@ void ClockStart() {
     RestartRealClock(0.0);
     t.frameTime = 0.0;
     t.manualNow = 0.0;
+    t.manualWaited = 0.0;
 }
 
 void ClockEndFrame() {
     Timing &t = T();
     if (t.manual) {
-        t.manualNow += t.manualStep;
-        t.frameTime = t.manualStep;
+        EndManualFrame();
         return;
     }
-    WaitForDeadline();
+    t.waitAsked += WaitForDeadline();
     Clock::time_point now = Clock::now();
     t.frameTime = CountedSinceFrameEnd(now);
     t.timeAtFrameEnd += t.frameTime;
@@ -136,6 +154,7 @@ void WaitTime(double seconds) {
     Timing &t = T();
     if (t.manual) {
         t.manualNow += seconds;
+        t.manualWaited += seconds;
         return;
     }
     t.waitAsked += seconds;
@@ -144,7 +163,10 @@ void WaitTime(double seconds) {
 
 void TestUseManualClock(double frameSeconds) {
     Timing &t = T();
-    if (!t.manual) t.manualNow = GetTime();
+    if (!t.manual) {
+        t.manualNow = GetTime();
+        t.manualWaited = 0.0;
+    }
     t.manual = true;
     t.manualStep = frameSeconds > 0.0 ? frameSeconds : 0.0;
 }

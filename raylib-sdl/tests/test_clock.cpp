@@ -1,15 +1,20 @@
-// test_clock.cpp -- the real clock across stalls the program never saw.
+// test_clock.cpp -- the clocks across stalls the program never saw and waits it asked for.
 //
-// A frame's gap (one EndDrawing to the next, less what WaitTime was asked
-// for) counts at most a quarter of a second in GetFrameTime and GetTime;
-// WaitTime counts in full; GetTime never runs backwards; frames of normal
-// length count exactly what the real clock says. Shown twice: a process
+// A frame's gap (one EndDrawing to the next, less the waits asked for in it)
+// counts at most a quarter of a second in GetFrameTime and GetTime;
+// WaitTime and the frame pacing's wait count in full; GetTime never runs
+// backwards; frames of normal length count exactly what the real clock says. Shown twice: a process
 // stopped (SIGSTOP) and continued, as a machine put to sleep, and a frame
 // that sleeps far too long in-process, read in its middle.
 //
 // Each test opens its own window and closes it: the stopped process is a
 // child forked before this process has touched SDL at all (ctest runs each
 // test in a process of its own).
+//
+// Both clocks count what they wait: a table of frame rates, some frames with
+// a WaitTime in them, gives the same frame times, GetTime and GetFPS on the
+// real clock (within a tolerance on what it reports) and on the manual one
+// (exactly).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <raylib.h>
@@ -20,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -134,9 +140,12 @@ TEST(Clock, AStoppedProcessGoesOnWhereItStopped) {
     ASSERT_TRUE(ran) << "the child stopped reporting frames";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 
+    // The stop may land in the frame's pacing wait, which counts as asked
+    // (at most a frame) on top of the capped rest.
+    const double mostCounted = kCap + 1.0 / 60.0;
     double longest = 0.0, previous = samples.front().mid;
     for (const Sample &s : samples) {
-        EXPECT_LE(s.frameTime, kCap);
+        EXPECT_LE(s.frameTime, mostCounted);
         longest = std::max(longest, s.frameTime);
         EXPECT_GE(s.mid, previous) << "GetTime ran backwards";
         EXPECT_GE(s.after, s.mid) << "GetTime ran backwards";
@@ -144,7 +153,8 @@ TEST(Clock, AStoppedProcessGoesOnWhereItStopped) {
         EXPECT_LE(s.after - previous, 2 * kCap) << "a read jumped by the whole stop";
         previous = s.after;
     }
-    EXPECT_NEAR(longest, kCap, 1e-6) << "the stop should have made one capped frame";
+    EXPECT_GE(longest, kCap - 1e-6) << "the stop should have made one capped frame";
+    EXPECT_LE(longest, mostCounted);
     const double clockSpan = samples.back().after - samples[19].after;
     EXPECT_LT(clockSpan, realSpan - 0.5) << "1.25 s of the stop should not count; real " << realSpan << " s";
     EXPECT_GT(clockSpan, kCap) << "real " << realSpan << " s";
@@ -204,6 +214,78 @@ TEST(Clock, ASlowFrameCountsAtMostTheCapAndWaitTimeInFull) {
     Frame();
     EXPECT_GE(GetTime(), manual + 3.0);
     EXPECT_LT(GetFrameTime(), kCap);
+    CloseWindow();
+}
+
+// Three frames paced at `fps`, each asking WaitTime(wait) in its middle: a
+// short wait is part of the frame and the pacing fills the rest; a longer
+// one is the frame.
+struct Pace {
+    int fps;
+    double wait;
+    double frameTime;  // what each frame counts
+};
+
+const Pace kPaces[] = {
+    {1, 0.0, 1.0},          // the pacing's wait alone is longer than the 0.25 s cap
+    {3, 0.0, 1.0 / 3.0},    // likewise
+    {60, 0.0, 1.0 / 60.0},  // the game's rate
+    {3, 0.1, 1.0 / 3.0},    // the pacing waits what the WaitTime left
+    {60, 0.1, 0.1},         // the WaitTime outlasts the frame
+};
+
+// How far what the clock reports may be from the table: each frame either
+// way, and the three together later (never earlier).
+struct Slack {
+    double frame;
+    double late;
+};
+
+// Runs the table on whichever clock is in use; `manualStep` says how to set
+// the manual clock for a row, and is empty on the real clock.
+void CheckPaces(Slack slack, void (*manualStep)(double seconds)) {
+    Frame();
+    for (const Pace &p : kPaces) {
+        SCOPED_TRACE(testing::Message() << p.fps << " fps, WaitTime(" << p.wait << ") per frame");
+        if (manualStep) manualStep(1.0 / p.fps);
+        const double t0 = GetTime();
+        SetTargetFPS(p.fps);
+        const double shortest = std::max(p.frameTime - slack.frame, 1e-3);
+        const double longest = p.frameTime + slack.frame;
+        for (int i = 0; i < 3; ++i) {
+            BeginDrawing();
+            if (p.wait > 0.0) WaitTime(p.wait);
+            ClearBackground(BLACK);
+            EndDrawing();
+            EXPECT_GE(GetFrameTime(), shortest) << "frame " << i;
+            EXPECT_LE(GetFrameTime(), longest) << "frame " << i;
+            // GetFPS as from any frame time in that range.
+            EXPECT_LE(GetFPS(), std::lround(1.0 / shortest)) << "frame " << i;
+            EXPECT_GE(GetFPS(), std::lround(1.0 / longest)) << "frame " << i;
+        }
+        EXPECT_GE(GetTime() - t0, 3 * p.frameTime - 1e-6);
+        EXPECT_LE(GetTime() - t0, 3 * p.frameTime + slack.late);
+    }
+}
+
+TEST(Clock, TheRealClockCountsItsPacingAsItCountsWaitTime) {
+    InitWindow(320, 240, "clock");
+    ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+    TestUseRealClock();
+    // On a loaded machine a frame ends late, by what the machine kept it
+    // waiting (or, in a sanitized build presenting through OpenGL, by its own
+    // drawing): tens of ms. Deadlines advance by whole frames, so the next
+    // frame is that much shorter; three frames are never short together, as
+    // each waits for a deadline set from SetTargetFPS on.
+    CheckPaces(Slack{0.15, 0.3}, nullptr);
+    CloseWindow();
+}
+
+TEST(Clock, TheManualClockCountsFramesAsTheRealOne) {
+    InitWindow(320, 240, "clock");
+    ASSERT_TRUE(IsWindowReady()) << "no window: run under xvfb-run";
+    TestUseManualClock(1.0 / 60.0);
+    CheckPaces(Slack{1e-6, 1e-6}, TestUseManualClock);  // exact, to a float's precision
     CloseWindow();
 }
 

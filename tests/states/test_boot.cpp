@@ -198,12 +198,13 @@ TEST_F(BootTest, FadeHandsOverInThe82ndThinkAfterOnePauseInTheSecond) {
     ScreensEchoServer echo;
     Boot();
     LogMark mark;
-    std::vector<double> frameSeconds;
+    std::vector<double> frameSeconds, frameTimes;
     int calls = 0;
     while (Screen() != nullptr && calls < 200) {
         double before = GetTime();
         ScreensFrame();
         frameSeconds.push_back(GetTime() - before);
+        frameTimes.push_back(GetFrameTime());
         ++calls;
         if (calls == 1) {
             EXPECT_EQ(BrightestGreen(), 255);
@@ -220,9 +221,13 @@ TEST_F(BootTest, FadeHandsOverInThe82ndThinkAfterOnePauseInTheSecond) {
     EXPECT_NE(dynamic_cast<AlsoStartGameState *>(gs), nullptr);
     EXPECT_TRUE(mark.Has("Initialized AlsoStartGameState!"));
     ASSERT_EQ(frameSeconds.size(), 82u);
+    // The pause is the second frame: a 60 fps frame that waits 1.5 s is past
+    // its deadline, so the pacing adds nothing. The game sees it in the frame
+    // time as well as in GetTime.
     for (size_t i = 0; i < frameSeconds.size(); ++i) {
-        double expected = 1.0 / 60.0 + (i == 1 ? 1.5 : 0.0);
+        double expected = i == 1 ? 1.5 : 1.0 / 60.0;
         EXPECT_NEAR(frameSeconds[i], expected, 1e-6) << "frame " << i + 1;
+        EXPECT_NEAR(frameTimes[i], expected, 1e-6) << "frame " << i + 1;
     }
 }
 
