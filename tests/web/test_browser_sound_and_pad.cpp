@@ -16,10 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,7 +189,8 @@ TEST_F(BrowserSoundAndPad, SilentUntilTheFirstClickOrTapThenAtOnce) {
         EXPECT_EQ(page.page.value("stateBeforeGesture", ""), "suspended");
         EXPECT_LE(page.PeakBefore(gesture), kAudible) << "sound before the first gesture";
         EXPECT_EQ(page.page.value("stateAfterGesture", ""), "running");
-        const double first = page.page.value("firstAudibleMs", 0.0);
+        const json heard = page.page.value("firstAudibleMs", json());  // null when nothing was heard
+        const double first = heard.is_number() ? heard.get<double>() : 0.0;
         EXPECT_GT(first, gesture);
         EXPECT_LT(first - gesture, 1000.0) << "the sound came out long after the gesture";
     }
@@ -204,10 +207,13 @@ TEST_F(BrowserSoundAndPad, TheMenuMusicFromItsBeginningWithoutALateChime) {
         const std::vector<float> heard = page.FirstSeconds(name);
         ASSERT_GT(page.Rate(), 0);
         ASSERT_GE(heard.size(), 2u * static_cast<size_t>(4.0 * page.Rate())) << "less than 4 s recorded";
-        for (const double seconds : {0.3, 4.0}) {
-            EXPECT_TRUE(NearLevel(RmsOfSeconds(heard, page.Rate(), 0, seconds),
-                                  RmsOfSeconds(desktop.menu, 44100, 0, seconds),
-                                  "the first " + std::to_string(seconds) + " s"));
+        const struct {
+            double seconds;
+            const char *what;
+        } windows[] = {{0.3, "the first 0.3 s (the chime's loudest)"}, {4.0, "the first 4 s"}};
+        for (const auto &w : windows) {
+            EXPECT_TRUE(NearLevel(RmsOfSeconds(heard, page.Rate(), 0, w.seconds),
+                                  RmsOfSeconds(desktop.menu, 44100, 0, w.seconds), w.what));
         }
     }
 }
