@@ -26,11 +26,13 @@ const { chromium } = require('playwright-core');
 const { serve } = require('../../scripts/web-serve.js');
 
 const CHROMIUM = process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium';
-// As play.js launches it: the autoplay policy is a phone's and a desktop's
-// default, sound only after a gesture.
+// As play.js launches it, but with the autoplay policy that holds Web Audio
+// until the page's first user activation, as a phone's and a desktop's
+// browser do for a site never visited; Chromium's user-gesture-required
+// lets an AudioContext run at once.
 const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               '--autoplay-policy=user-gesture-required'];
+               '--autoplay-policy=document-user-activation-required'];
 const CAPTURE_SECONDS = 4.5;
 const STALL_SECONDS = 3;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -141,10 +143,22 @@ async function main() {
     page.on('pageerror', (e) => errors.push(`${name} pageerror: ${e.message}`));
     page.on('requestfailed', (r) => errors.push(`${name} requestfailed: ${r.url()}`));
     const record = (results.pages[name] = { marks: {}, steps: [] });
+    const cdp = await context.newCDPSession(page);
+    // Playwright's page.evaluate runs as a user gesture, which would let the
+    // sound out: the script looks into the page through DevTools instead.
+    const run = async (fn, arg) => {
+      const r = await cdp.send('Runtime.evaluate', {
+        expression: `(${fn})(${JSON.stringify(arg === undefined ? null : arg)})`,
+        returnByValue: true, awaitPromise: true,
+      });
+      if (r.exceptionDetails) throw new Error(`${name}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+      return r.result.value;
+    };
     const p = {
       page,
       record,
-      now: () => page.evaluate(() => performance.now()),
+      run,
+      now: () => run(() => performance.now()),
       mark: async (what) => { record.marks[what] = await p.now(); },
       waitLog: async (text, count = 1, seconds = 30) => {
         const until = Date.now() + seconds * 1000;
@@ -155,7 +169,7 @@ async function main() {
         throw new Error(`${name}: no "${text}" (x${count}) in the console within ${seconds} s`);
       },
       logCount: (text) => mine.filter((l) => l === text).length,
-      pad: (changes) => page.evaluate((c) => window.__vxPad.set(c), changes),
+      pad: (changes) => run((c) => window.__vxPad.set(c), changes),
       press: async (button, holdMs = 100) => {
         await p.pad({ buttons: { [button]: true } });
         await sleep(holdMs);
@@ -163,30 +177,28 @@ async function main() {
       },
       shots: async (step, count = 3, gapMs = 150) => {
         for (let i = 0; i < count; i++) {
-          const data = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+          const data = await run(() => document.getElementById('canvas').toDataURL('image/png'));
           fs.writeFileSync(path.join(out, `${name}-${step}-${i}.png`), Buffer.from(data.split(',')[1], 'base64'));
           if (i + 1 < count) await sleep(gapMs);
         }
         record.steps.push(step);
       },
       // A point of the game's 800 x 600 picture, in page coordinates.
-      at: (x, y) => page.evaluate(([gx, gy]) => {
+      at: (x, y) => run(([gx, gy]) => {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return [r.left + (gx * r.width) / 800, r.top + (gy * r.height) / 600];
       }, [x, y]),
-      outputState: () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')),
+      outputState: () => run(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')),
       // The page stopped (DevTools' debugger) for `seconds`, as a busy phone stops it.
       stall: async (seconds) => {
-        const cdp = await context.newCDPSession(page);
         await cdp.send('Debugger.enable');
         const paused = new Promise((resolve) => cdp.once('Debugger.paused', resolve));
-        const stopped = page.evaluate(() => { debugger; });  // eslint-disable-line no-debugger
+        const stopped = run(() => { debugger; });  // eslint-disable-line no-debugger
         await paused;
         await sleep(seconds * 1000);
         await cdp.send('Debugger.resume');
         await stopped;
         await cdp.send('Debugger.disable');
-        await cdp.detach();
       },
       // The credits, skipped by the pad's bottom face button.
       skipCredits: async (menusBefore) => {
@@ -200,7 +212,7 @@ async function main() {
       waitForCapture: async (seconds) => {
         const until = Date.now() + seconds * 1000;
         while (Date.now() < until) {
-          const full = await page.evaluate(() => window.__vxAudio.capture !== null &&
+          const full = await run(() => window.__vxAudio.capture !== null &&
                                                  window.__vxAudio.filled === window.__vxAudio.capture.length);
           if (full) return;
           await sleep(100);
@@ -209,7 +221,7 @@ async function main() {
       },
       // The page's audio as heard so far, into the results.
       keepAudio: async () => {
-        const audio = await page.evaluate(() => {
+        const audio = await run(() => {
           const a = window.__vxAudio;
           const bytes = a.capture ? new Uint8Array(a.capture.buffer, 0, a.filled * 4) : new Uint8Array(0);
           let text = '';
@@ -274,7 +286,7 @@ async function main() {
     try {
       await b.page.goto(url);
       await b.waitLog('Initialized AlsoStartGameState!', 1, 60);
-      await b.page.evaluate(() => window.__vxPad.plug());
+      await b.run(() => window.__vxPad.plug());
       await b.mark('plugged');
       await b.skipCredits(0);
       await sleep(500);
@@ -294,7 +306,7 @@ async function main() {
       await b.pad({ buttons: { [PAD_A]: false } });
 
       // Standing still loses the game; then the results screen.
-      const gameOver = () => b.page.evaluate(() => {
+      const gameOver = () => b.run(() => {
         const c = document.getElementById('canvas');
         const d = c.getContext('2d').getImageData(0, 0, 800, 600).data;
         const black = (x, y) => (d[4 * (y * 800 + x)] | d[4 * (y * 800 + x) + 1] | d[4 * (y * 800 + x) + 2]) === 0;
