@@ -2,10 +2,12 @@
 # web-play.sh -- the browser stage of ./test.sh: build the browser folder
 # (scripts/web.sh), play it in Debian's Chromium, headless, from a loopback
 # server (tests/web/play.js, playwright-core pinned by tests/web's lock file),
-# then judge what it saw with the GoogleTest labelled "web"
-# (tests/web/test_browser_playthrough.cpp), which shares its screen checks
-# with the Linux and Windows runs. The frames and the console stay in
-# build/web-play/.
+# then judge what it saw with the GoogleTests labelled "web"
+# (tests/web/test_browser_playthrough.cpp), which share their screen checks
+# with the Linux and Windows runs. A second script, tests/web/sound_and_pad.js,
+# listens to the page's sound and plays it with a gamepad
+# (tests/web/test_browser_sound_and_pad.cpp judges it). The frames, the
+# console and the recorded sound stay in build/web-play/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -27,8 +29,11 @@ node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script 
 # The layer alone: music whose samples are Ogg Vorbis, decoded by libxmp.
 node tests/web/music_page.js build/web/web-page "$RESULTS/music" || echo "=== web: the music page failed; the judge says how"
 node tests/web/play_touch.js dist/vexmora-web "$RESULTS/touch" || echo "=== web: the touch script stopped early; the judge says where"
+echo "=== web: sound and gamepad (results: $RESULTS/sound-and-pad)"
+node tests/web/sound_and_pad.js dist/vexmora-web "$RESULTS/sound-and-pad" ||
+  echo "=== web: the sound and pad script stopped early; the judge says where"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_music \
-  web_test_browser_touch
+  web_test_browser_touch web_test_browser_sound_and_pad
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120
