@@ -2,10 +2,10 @@
 # web-play.sh -- the browser stage of ./test.sh: build the browser folder
 # (scripts/web.sh), play it in Debian's Chromium, headless, from a loopback
 # server (tests/web/play.js, playwright-core pinned by tests/web's lock file),
-# then judge what it saw with the GoogleTest labelled "web"
-# (tests/web/test_browser_playthrough.cpp), which shares its screen checks
-# with the Linux and Windows runs. The frames and the console stay in
-# build/web-play/.
+# and its files, store and crashes (tests/web/store.js), then judge what it
+# saw with the GoogleTests labelled "web" (tests/web/test_*.cpp), which share
+# their screen checks with the Linux and Windows runs. The frames and the
+# console stay in build/web-play/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -24,7 +24,8 @@ fi
 RESULTS=$PWD/build/web-play
 echo "=== web: playing dist/vexmora-web in Chromium (results: $RESULTS)"
 node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script stopped early; the judge says where"
+node tests/web/store.js dist/vexmora-web build/web/src "$RESULTS/store" || echo "=== web: store.js stopped early; the judge says where"
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough
+cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_storage
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120
