@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # run.sh -- install what is missing, build Release, and start Vexmora from the
 # repository root (where data/ is).
+#
+# It plays from the tree of the `deb` preset (build/deb: the game alone, no
+# tests), never from build/release: the test trees stay as ./test.sh
+# configures them, and the package test reuses this build.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -13,6 +17,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-cmake --preset release -DVEXMORA_BUILD_TESTS=OFF -DVEXMORA_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset release -j"$(nproc)" --target vexmora
-exec ./build/release/src/vexmora
+cmake --preset deb >/dev/null
+cmake --build --preset deb -j"$(nproc)" --target vexmora
+exec ./build/deb/src/vexmora

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # test.sh -- install what is missing, build, and run every test under a
-# virtual X display; build the Windows zip and play it under Wine; then the
-# tests again with AddressSanitizer + UBSan (LeakSanitizer included) and a
-# whole scripted game under LeakSanitizer; then the threaded tests once more
-# under ThreadSanitizer (CMakePresets.json says which); then the fuzzers.
+# virtual X display. The stages, in order (each one's time is printed at the
+# end): data (the asset manifest), commands (./run.sh then ./test.sh quick in
+# this clone), release (every test), windows (the zip, played under Wine),
+# web (the browser folder, played in Chromium), asan (the tests again with
+# AddressSanitizer + UBSan + LeakSanitizer, and a whole game under
+# LeakSanitizer), tsan (the threaded tests, CMakePresets.json says which),
+# fuzz.
 #
-#   ./test.sh          # everything CI runs
-#   ./test.sh quick    # the Release build and its tests only: the loop while working
+#   ./test.sh                      # everything CI runs
+#   ./test.sh quick [ctest args]   # the Release build and its tests only: the loop while working
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # Every stage must run: a stage script that went missing or lost its run bit
 # fails the suite here, before the long builds, rather than being skipped.
-STAGES=(scripts/deps.sh scripts/leakcheck.sh scripts/fuzz.sh scripts/mingw-deps.sh scripts/windows.sh
+STAGES=(scripts/deps.sh scripts/check-commands.sh scripts/leakcheck.sh scripts/fuzz.sh scripts/mingw-deps.sh scripts/windows.sh
         scripts/wine-play.sh scripts/debian-sources.sh scripts/web-deps.sh scripts/web.sh scripts/web-play.sh)
 for stage in "${STAGES[@]}"; do
   if [ ! -f "$stage" ] || [ ! -x "$stage" ]; then
@@ -27,21 +30,42 @@ case "${1:-}" in
   "") QUICK=0 ;;
   quick) QUICK=1 ;;
   *)
-    echo "usage: ./test.sh [quick]" >&2
+    echo "usage: ./test.sh [quick [ctest args]]" >&2
     exit 2
     ;;
 esac
+[ "$#" -eq 0 ] || shift
+
+# Each stage's time, printed at the end whether the run passes or fails. A
+# failing stage ends the run (set -e), so the one still open is the failure.
+STAGE_TIMES=()
+STAGE_OPEN=""
+stage() {  # stage <name> <command...>
+  local start=$SECONDS
+  STAGE_OPEN=$1
+  shift
+  "$@"
+  STAGE_TIMES+=("$(printf '%-9s %5d s' "$STAGE_OPEN" $((SECONDS - start)))")
+  STAGE_OPEN=""
+}
+print_stage_times() {
+  [ -n "$STAGE_OPEN" ] && STAGE_TIMES+=("$(printf '%-9s FAILED' "$STAGE_OPEN")")
+  [ "${#STAGE_TIMES[@]}" -gt 0 ] || return 0
+  echo "=== stage times (whole run: $SECONDS s)"
+  printf '    %s\n' "${STAGE_TIMES[@]}"
+}
+trap print_stage_times EXIT
 
 source scripts/deps.sh
 
 packages=("${VEXMORA_BUILD_PACKAGES[@]}" "${VEXMORA_TEST_PACKAGES[@]}")
 [ "$QUICK" = 1 ] || packages+=("${VEXMORA_WINDOWS_PACKAGES[@]}" "${VEXMORA_WINE_PACKAGES[@]}")
-ensure_packages "${packages[@]}"
+stage packages ensure_packages "${packages[@]}"
 
 # First and cheap: data/ against the manifest in src/resources/AssetPaths.h,
 # so a file renamed in one and not the other stops the run here.
 echo "=== data: every file of data/ in the manifest, and only those"
-python3 tools/check_assets.py --manifest
+stage data python3 tools/check_assets.py --manifest
 
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
@@ -58,11 +82,13 @@ run_suite() {  # run_suite <preset> [ctest args...]
   ctest --preset "$preset" -j"$JOBS" --timeout 300 "$@"
 }
 
-run_suite release
 if [ "$QUICK" = 1 ]; then
+  run_suite release "$@"
   echo "=== quick: Release tests passed (./test.sh runs the Windows, sanitizer and fuzz stages too)"
   exit 0
 fi
+stage commands scripts/check-commands.sh
+stage release run_suite release
 
 # Windows: the cross build, its zip, and a playthrough of it under Wine.
 # The first run also builds the Windows libraries (cached in ~/.cache/vexmora).
@@ -75,7 +101,7 @@ windows_stage() {
   fi
   echo "=== windows: passed in $((SECONDS - start)) s"
 }
-windows_stage
+stage windows windows_stage
 # The browser: the WebAssembly build, played in Chromium. The first run also
 # builds the browser libraries (cached in ~/.cache/vexmora).
 web_stage() {
@@ -87,15 +113,19 @@ web_stage() {
   fi
   echo "=== web: passed in $((SECONDS - start)) s"
 }
-web_stage
+stage web web_stage
 # Leak checking runs inside the ASan build (LeakSanitizer). The suppressions
 # name system libraries only (D-Bus, Mesa), never our own code.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_suite asan
-echo "=== asan: one whole game under LeakSanitizer"
-VEXMORA_ASAN_BINARY=build/asan/src/vexmora scripts/leakcheck.sh
+asan_stage() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_suite asan
+  echo "=== asan: one whole game under LeakSanitizer"
+  VEXMORA_ASAN_BINARY=build/asan/src/vexmora scripts/leakcheck.sh
+}
+stage asan asan_stage
 # The suppressions name system libraries only (tests/tsan.supp says which).
-TSAN_OPTIONS=halt_on_error=1:suppressions=$PWD/tests/tsan.supp run_suite tsan
+tsan_stage() { TSAN_OPTIONS=halt_on_error=1:suppressions=$PWD/tests/tsan.supp run_suite tsan; }
+stage tsan tsan_stage
 echo "=== fuzz"
-scripts/fuzz.sh
+stage fuzz scripts/fuzz.sh
 echo "=== all tests passed"

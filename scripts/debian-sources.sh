@@ -6,6 +6,7 @@
 #   debian_sources_setup <work dir> <apt dir> <log file>
 #   fetch_sources <source package>[=version | /suite]...   (into the work dir)
 #   source_tree <source package> <upstream version>        (prints the tree)
+#   library_cache <name> <versions>   (the cache folders of a prefix built once)
 #
 # Sources come from `apt-get source` with a deb-src entry for the archive the
 # machine already uses, kept in an apt directory of our own: the machine's
@@ -93,4 +94,19 @@ source_tree() {  # source_tree <source package> <upstream version>
     exit 1
   fi
   echo "$dir"
+}
+
+# library_cache <name> <versions>: the cache folders of one library prefix
+# built once (CACHE, PREFIX, WORK, LOGS). When the prefix's stamp is there it
+# prints the prefix and ends the calling script at once.
+library_cache() {
+  CACHE=${VEXMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vexmora}
+  PREFIX=$CACHE/$1-$2
+  if [ -f "$PREFIX/.complete" ]; then
+    echo "$PREFIX"
+    exit 0
+  fi
+  WORK=$CACHE/$1-work-$2
+  LOGS=$PREFIX/logs
+  mkdir -p "$WORK" "$LOGS"
 }

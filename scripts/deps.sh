@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # deps.sh -- install the Debian packages Vexmora needs, if any are missing.
-# Sourced by run.sh and test.sh:  ensure_packages <package>...
+# Sourced by run.sh, test.sh and the platform scripts:  ensure_packages <package>...
 # As root it installs them with apt-get; otherwise it names them and fails.
 
 VEXMORA_BUILD_PACKAGES=(

@@ -18,22 +18,13 @@ CURL_VERSION=7.88.1
 ENET_FALLBACK_SUITE=trixie
 ENET_FALLBACK_VERSION=1.3.18
 VERSIONS="sdl2-$SDL2_VERSION-enet-$ENET_VERSION-xmp-$XMP_VERSION-curl-$CURL_VERSION"
-CACHE=${VEXMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vexmora}
-PREFIX=$CACHE/mingw-$VERSIONS
 TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
 JOBS=${JOBS:-$(nproc)}
 
-if [ -f "$PREFIX/.complete" ]; then
-  echo "$PREFIX"
-  exit 0
-fi
-
-WORK=$CACHE/mingw-work-$VERSIONS
-LOGS=$PREFIX/logs
-mkdir -p "$WORK" "$LOGS"
-
-# Debian's sources, fetched by the routine the browser build shares.
+# Sources come from Debian, fetched by the routine both library builds share.
 . "$ROOT/scripts/debian-sources.sh"
+library_cache mingw "$VERSIONS"   # ends here when the prefix is already built
+
 echo "mingw-deps: fetching Debian sources (log: $LOGS/apt.log)" >&2
 debian_sources_setup "$WORK" "$CACHE/apt-mingw" "$LOGS/apt.log"
 fetch_sources libsdl2 libxmp curl || { tail -20 "$LOGS/apt.log" >&2; exit 1; }

@@ -15,24 +15,16 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SDL2_VERSION=2.26.5
 XMP_VERSION=4.5.0
 VERSIONS="sdl2-$SDL2_VERSION-xmp-$XMP_VERSION"
-CACHE=${VEXMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vexmora}
-PREFIX=$CACHE/web-$VERSIONS
 JOBS=${JOBS:-$(nproc)}
 # Debian's emcc finds its JavaScript helpers here when `node` is not Debian's.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # It runs on Debian's python3, whatever python3 comes first on PATH.
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 
-if [ -f "$PREFIX/.complete" ]; then
-  echo "$PREFIX"
-  exit 0
-fi
-
-WORK=$CACHE/web-work-$VERSIONS
-LOGS=$PREFIX/logs
-mkdir -p "$WORK" "$LOGS"
-
+# Sources come from Debian, fetched by the routine both library builds share.
 . "$ROOT/scripts/debian-sources.sh"
+library_cache web "$VERSIONS"   # ends here when the prefix is already built
+
 echo "web-deps: fetching Debian sources (log: $LOGS/apt.log)" >&2
 debian_sources_setup "$WORK" "$CACHE/apt-web" "$LOGS/apt.log"
 fetch_sources libsdl2 libxmp || { tail -20 "$LOGS/apt.log" >&2; exit 1; }

@@ -35,6 +35,7 @@
 #define RLSDL_FONT_TTF_FIRST_CHAR       32         // first code point of the default glyph set
 #define RLSDL_FONT_TTF_CHAR_COUNT       95         // code points in the default glyph set (32..126)
 #define RLSDL_FONT_TTF_MAX_FILE_BYTES   (64L * 1024 * 1024)  // largest TrueType/OpenType file read
+#define RLSDL_FONT_TTF_MAX_BAKE_PIXELS  (64L * 1024 * 1024)  // most glyph pixels one LoadFontEx may bake
 #define RLSDL_FONT_BMF_MAX_FILE_BYTES   (16L * 1024 * 1024)  // largest BMFont text file read
 #define RLSDL_TTF_MAX_COMPONENT_DEPTH   8          // composite glyphs nested in composites
 #define RLSDL_TTF_MAX_COMPONENT_VISITS  4096       // glyphs visited to build one glyph

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <new>
+#include <cstdint>
 
 #include "config.h"
 #include "font_internal.h"
@@ -46,6 +46,22 @@ struct Baked {
     std::vector<unsigned char> coverage;  // width * height, one byte per pixel
     int width = 0, height = 0;
 };
+
+// The pixels a glyph's cell will take, padding included, asked before
+// stb_truetype allocates its bitmap (its own product is an int and overflows
+// at absurd sizes). A space is one advance wide and as tall as the font.
+int64_t CellPixels(const stbtt_fontinfo &info, int cp, float scale, int size) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, cp, scale, scale, &x0, &y0, &x1, &y1);
+    int64_t w = std::max(x1 - x0, 0), h = std::max(y1 - y0, 0);
+    if (cp == ' ') {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+        w = std::max(static_cast<int64_t>(advance * scale), w);
+        h = std::max(static_cast<int64_t>(size), h);
+    }
+    return (w + 2 * RLSDL_FONT_TTF_PADDING) * (h + 2 * RLSDL_FONT_TTF_PADDING);
+}
 
 Baked BakeGlyph(const stbtt_fontinfo &info, int cp, float scale, int ascent, int size) {
     Baked b;
@@ -117,6 +133,11 @@ std::vector<unsigned char> Paint(const std::vector<Baked> &glyphs, int width, in
     return rgba;
 }
 
+bool TooLarge(std::string *why) {
+    *why = "too large to bake at this size";
+    return false;
+}
+
 bool Bake(const std::vector<unsigned char> &data, int size, const std::vector<int> &codepoints, Font *out,
           std::string *why) {
     stbtt_fontinfo info;
@@ -124,10 +145,18 @@ bool Bake(const std::vector<unsigned char> &data, int size, const std::vector<in
     const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(size));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    // Sizes too large to bake are refused by counting first, not by catching
+    // a failed allocation: the browser build has C++ exceptions turned off.
+    int64_t pixels = 0;
+    for (int cp : codepoints) {
+        pixels += CellPixels(info, cp, scale, size);
+        if (pixels > RLSDL_FONT_TTF_MAX_BAKE_PIXELS) return TooLarge(why);
+    }
     std::vector<Baked> glyphs;
     for (int cp : codepoints) glyphs.push_back(BakeGlyph(info, cp, scale, ascent, size));
     const int width = AtlasWidthFor(glyphs);
     const int height = Pack(&glyphs, width);
+    if (static_cast<int64_t>(width) * height > RLSDL_FONT_TTF_MAX_BAKE_PIXELS) return TooLarge(why);
     std::vector<unsigned char> rgba = Paint(glyphs, width, height);
     const Image image{rgba.data(), width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     std::vector<GlyphDraft> drafts;
@@ -154,12 +183,7 @@ bool LoadTtfFont(const char *path, int size, const int *chars, int count, Font *
         *why = "file is too short to be a font";
         return false;
     }
-    try {
-        return Bake(data, size, CodepointsToBake(chars, count), out, why);
-    } catch (const std::bad_alloc &) {
-        *why = "too large to bake at this size";
-        return false;
-    }
+    return Bake(data, size, CodepointsToBake(chars, count), out, why);
 }
 
 }  // namespace rlsdl

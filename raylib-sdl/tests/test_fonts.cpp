@@ -309,6 +309,8 @@ TEST(TrueType, BadFileGivesBuiltinFontAndOneWarning) {
         {kFixtures + "/tinyfont.fnt", 50},  // LoadFontEx reads outline fonts only
         {kDejaVu, 0},
         {kDejaVu, -5},
+        {kDejaVu, 100000},      // refused before anything is allocated
+        {kDejaVu, 2000000000},
     };
     for (const Case &c : cases) {
         int warnings = -1;

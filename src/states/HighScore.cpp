@@ -77,13 +77,14 @@ bool WriteTemp(const std::string &tmp, const std::string &bytes) {
 }  // namespace
 
 std::optional<int> ParseHighScore(const std::string &text, std::string *problem) {
+    // The first JSON value is read and whatever follows it is ignored
+    // (strict = false). The parse reports errors instead of throwing: the
+    // browser build has C++ exceptions turned off, and a damaged file there
+    // would otherwise end the program.
     json doc;
-    std::istringstream in(text);
-    try {
-        in >> doc;  // reads the first JSON value only; what follows it is ignored
-    } catch (const json::exception &) {
+    nlohmann::detail::json_sax_dom_parser<json> builder(doc, /*allow_exceptions=*/false);
+    if (!json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/false))
         return Reject(problem, "not valid JSON");
-    }
     if (!doc.is_object()) return Reject(problem, "not a JSON object");
     auto hiscore = doc.find("hiscore");
     if (hiscore == doc.end()) return Reject(problem, "\"hiscore\" is missing");
