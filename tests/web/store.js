@@ -135,8 +135,6 @@ async function main() {
     executablePath: CHROMIUM, headless: true, args: FLAGS, viewport: { width: 1200, height: 1000 },
   });
   try {
-    const siteB = makeUpdate(site, build, work);
-    results.updateHashes = hashes(siteB);
     const page = context.pages()[0] || (await context.newPage());
     await page.addInitScript(pageHooks);
     page.on('console', (m) => consoleLines.push(`${phase} ${m.type()}: ${m.text()}`));
@@ -265,6 +263,14 @@ async function main() {
     results.kept.storedPaths = await storedPaths();
 
     // --- an update: the same wasm, another data package ------------------------
+    // A build that cannot make a second version goes on to the next steps.
+    let siteB = site;
+    try {
+      siteB = makeUpdate(site, build, work);
+      results.updateHashes = hashes(siteB);
+    } catch (e) {
+      results.updateFailure = String(e);
+    }
     server.vexmoraFolder = siteB;
     await load('update');
     results.update.readBack = await readFile('/vexmora/userdata.kdat');

@@ -108,7 +108,10 @@ TEST_F(BrowserStorage, TheZipHoldsTheFolderWithTheIndexAtItsTop) {
 // load), a new data package, loaded whole; the best score stays.
 TEST_F(BrowserStorage, AnUpdateLoadsWholeAndKeepsTheBestScore) {
     ASSERT_TRUE(results.contains("update")) << "the update was not reached";
-    EXPECT_EQ(results["update"].value("updateFile", "<none>"), results["expected"].value("updateText", "?"))
+    EXPECT_FALSE(results.contains("updateFailure")) << results.value("updateFailure", "");
+    const json &updateFile = results["update"]["updateFile"];
+    EXPECT_EQ(updateFile.is_string() ? updateFile.get<std::string>() : "<none>",
+              results["expected"].value("updateText", "?"))
         << "the second version's data package was not the one loaded";
     EXPECT_EQ(ReadBack("update"), best500);
     EXPECT_EQ(Joined(Errors("update")), "");
