@@ -139,11 +139,18 @@ if (typeof document !== 'undefined') {
 // returns, the run ends as a desktop process does (exit handlers, stdio),
 // the folder is stored, and the page is told. A trap, an abort or an
 // uncaught exception ends it as a crash instead.
+//
+// The runtime is held alive while main is away: otherwise the timer that
+// resumed it would see nothing left to wait for and exit at once, before
+// the promise could say whether main returned or threw.
 Module['onRuntimeInitialized'] = function () {
   var main = Module['_main'];
   Module['_main'] = function (argc, argv) {
     var ret = main(argc, argv);
-    if (Asyncify.currData) Asyncify.whenDone().then(vexmoraEnd, vexmoraCrash);
+    if (Asyncify.currData) {
+      runtimeKeepalivePush();
+      Asyncify.whenDone().then(vexmoraEnd, vexmoraCrash);
+    }
     return ret;
   };
 };
@@ -151,6 +158,7 @@ Module['onRuntimeInitialized'] = function () {
 var vexmoraOver = false;
 
 function vexmoraEnd(status) {
+  runtimeKeepalivePop();
   try {
     exit(status);
   } catch (e) {

@@ -40,9 +40,18 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // In the page, before its own scripts: ?idb=blocked makes every IndexedDB
 // open fail as a browser that blocks storage does; ?idb=late makes the first
-// one answer only after 5 s. window.__vxThrowOnce makes the next canvas
+// one answer only after 5 s; both note when that open was asked
+// (__vxOpenAt), and every page notes when the game's first line was
+// printed (__vxFirstLineAt). window.__vxThrowOnce makes the next canvas
 // copy throw.
 function pageHooks() {
+  const print = console.log;
+  console.log = function (...args) {
+    if (window.__vxFirstLineAt === undefined && String(args[0]).includes('Loading Vexmora!')) {
+      window.__vxFirstLineAt = performance.now();
+    }
+    return print.apply(this, args);
+  };
   window.__vxThrowOnce = false;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
@@ -59,6 +68,7 @@ function pageHooks() {
   IDBFactory.prototype.open = function (...args) {
     if (mode === 'late' && !first) return open.apply(this, args);
     first = false;
+    window.__vxOpenAt = performance.now();
     const req = { result: undefined, error: null, readyState: 'pending' };
     const answer = (kind, event, real) => {
       req.readyState = 'done';
@@ -249,6 +259,8 @@ async function main() {
     for (const mode of ['blocked', 'late']) {
       const run = await load(mode, `?idb=${mode}`);
       run.note = await note();
+      // From the store's first open to the game's first line.
+      run.waitSeconds = await page.evaluate(() => (window.__vxFirstLineAt - window.__vxOpenAt) / 1000);
       run.readBack = await readFile('/vexmora/userdata.kdat');
       if (mode === 'late') await sleep(Math.max(0, 5500 - run.startSeconds * 1000));  // the answer came
       await writeBest(BEST_3);

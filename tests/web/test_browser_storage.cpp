@@ -140,15 +140,17 @@ TEST_F(BrowserStorage, HidingThePageStoresTheBestScoreAndOnlyIt) {
     EXPECT_EQ(stored, (std::vector<std::string>{"/vexmora/userdata.kdat"}));
 }
 
-// A store blocked, and one that answers only after 5 s: the game starts
-// within about 3 s, the page says once that best scores will not be kept,
+// A store blocked, and one that answers only after 5 s: the game's first
+// line runs within about 3 s of the store being asked, the page says once that best scores will not be kept,
 // and the best of 500 is never replaced by the 3 each run tried to store.
 TEST_F(BrowserStorage, StorageThatCannotBeUsedIsSaidAndNeverWritten) {
     for (const char *phase : {"blocked", "late"}) {
         SCOPED_TRACE(phase);
         ASSERT_TRUE(results.contains(phase)) << "the game did not start";
         const json &run = results[phase];
-        EXPECT_LT(run.value("startSeconds", 99.0), 4.5);
+        // 3 s of waiting and a second of slack on a busy machine, and in
+        // any case before the late answer comes at 5 s.
+        EXPECT_LT(run["waitSeconds"].is_number() ? run["waitSeconds"].get<double>() : 99.0, 4.0);
         EXPECT_NE(run.value("note", "").find("best scores will not be kept"), std::string::npos) << run.value("note", "");
         EXPECT_EQ(ReadBack(phase), "<no userdata.kdat>") << "the run read a best score";
         EXPECT_EQ(Joined(Errors(phase)), "");
