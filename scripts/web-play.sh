@@ -2,12 +2,13 @@
 # web-play.sh -- the browser stage of ./test.sh: build the browser folder
 # (scripts/web.sh), play it in Debian's Chromium, headless, from a loopback
 # server (tests/web/play.js, playwright-core pinned by tests/web's lock file),
-# then judge what it saw with the GoogleTests labelled "web"
-# (tests/web/test_browser_playthrough.cpp), which share their screen checks
-# with the Linux and Windows runs. A second script, tests/web/sound_and_pad.js,
-# listens to the page's sound and plays it with a gamepad
-# (tests/web/test_browser_sound_and_pad.cpp judges it). The frames, the
-# console and the recorded sound stay in build/web-play/.
+# and its files, store and crashes (tests/web/store.js), by touch on an
+# emulated phone (tests/web/play_touch.js), listening to its sound and with a
+# gamepad (tests/web/sound_and_pad.js), and a page of the layer alone playing
+# Ogg-sampled music (tests/web/music_page.js); then judge what they saw with
+# the GoogleTests labelled "web" (tests/web/test_*.cpp), which share their
+# screen checks with the Linux and Windows runs. The frames, the console and
+# the recorded sound stay in build/web-play/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -26,6 +27,7 @@ fi
 RESULTS=$PWD/build/web-play
 echo "=== web: playing dist/vexmora-web in Chromium (results: $RESULTS)"
 node tests/web/play.js dist/vexmora-web "$RESULTS" || echo "=== web: the script stopped early; the judge says where"
+node tests/web/store.js dist/vexmora-web build/web/src "$RESULTS/store" || echo "=== web: store.js stopped early; the judge says where"
 # The layer alone: music whose samples are Ogg Vorbis, decoded by libxmp.
 node tests/web/music_page.js build/web/web-page "$RESULTS/music" || echo "=== web: the music page failed; the judge says how"
 node tests/web/play_touch.js dist/vexmora-web "$RESULTS/touch" || echo "=== web: the touch script stopped early; the judge says where"
@@ -35,5 +37,5 @@ node tests/web/sound_and_pad.js dist/vexmora-web "$RESULTS/sound-and-pad" ||
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_music \
-  web_test_browser_touch web_test_browser_sound_and_pad
+  web_test_browser_touch web_test_browser_sound_and_pad web_test_browser_storage
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120

@@ -1,9 +1,13 @@
 // web-serve.js -- serve a folder of static files on 127.0.0.1 (loopback
-// only), as a web host would: the right types, nothing outside the folder.
+// only), as a web host would: the right types, nothing outside the folder,
+// and the caching a host sets up for files named after their content
+// (name.<16 hex digits>.ext): those are kept by the browser for good, every
+// other file (index.html) is asked for again each time.
 //
 //   node scripts/web-serve.js <folder> [port]   port 0 picks a free one
 // Prints "Serving <folder> at http://127.0.0.1:<port>/" once it listens.
-// The browser tests use it as a module: require(...).serve(folder, port).
+// The browser tests use it as a module: require(...).serve(folder, port);
+// server.vexmoraFolder may be changed while it runs (a new version uploaded).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -18,9 +22,11 @@ const TYPES = {
   '.ico': 'image/x-icon',
 };
 
+const HASHED = /\.[0-9a-f]{16}\.[a-z]+$/;
+
 function serve(folder, port) {
-  const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
+    const root = path.resolve(server.vexmoraFolder);
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -42,11 +48,12 @@ function serve(folder, port) {
       res.writeHead(200, {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
-        'Cache-Control': 'no-cache',
+        'Cache-Control': HASHED.test(file) ? 'max-age=31536000, immutable' : 'no-cache',
       });
       res.end(req.method === 'HEAD' ? undefined : body);
     });
   });
+  server.vexmoraFolder = folder;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -1,16 +1,41 @@
 #!/usr/bin/env bash
 # web.sh -- build Vexmora for the browser (WebAssembly) on Debian, with
 # Debian's emscripten, into a folder any static web host can serve:
-# dist/vexmora-web/ (index.html, vexmora.js, vexmora.wasm, vexmora.data:
-# the preloaded data/) and the same as dist/vexmora-web.zip. Installs what is
-# missing first; the browser builds of SDL2 and libxmp are made once
-# (scripts/web-deps.sh) and kept in ~/.cache/vexmora.
+# dist/vexmora-web/ (index.html, vexmora.<hash>.js, vexmora.<hash>.wasm,
+# and the preloaded data/: vexmora.<hash>.data with its loader
+# vexmora-data.<hash>.js) and the same as dist/vexmora-web.zip, index.html
+# at its root. Installs what is missing first; the browser builds of SDL2 and
+# libxmp are made once (scripts/web-deps.sh) and kept in ~/.cache/vexmora.
+#
+# Every file but index.html is named after its content, so a host may let
+# browsers keep them for good, and an update never meets yesterday's files.
 #
 #   scripts/web.sh                  build the folder and the zip
 #   scripts/web.sh --serve [port]   build, then serve the folder on 127.0.0.1
+#   scripts/web.sh --stage <build> <folder>
+#                                   only name and copy a build's files (the
+#                                   browser tests make a second version so)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
+
+# stage <build folder> <site folder>: the build's files, each renamed
+# name.<hash>.ext (16 hex digits of its SHA-256), and the page with those
+# names written in.
+stage() {
+  local from=$1 to=$2 file hash named files=""
+  rm -rf "$to"
+  mkdir -p "$to"
+  cp "$from/vexmora.html" "$to/index.html"
+  for file in vexmora.js vexmora.wasm vexmora-data.js vexmora.data; do
+    hash=$(sha256sum "$from/$file" | cut -c1-16)
+    named="${file%.*}.$hash.${file##*.}"
+    cp "$from/$file" "$to/$named"
+    files="$files${files:+, }\"$file\": \"$named\""
+    sed -i "s|src=\"$file\"|src=\"$named\"|" "$to/index.html"
+  done
+  sed -i "s|/\*vexmora-files\*/{}/\*vexmora-files\*/|{ $files }|" "$to/index.html"
+}
 
 SERVE=0
 PORT=8000
@@ -20,8 +45,13 @@ case "${1:-}" in
     SERVE=1
     PORT=${2:-$PORT}
     ;;
+  --stage)
+    [ $# = 3 ] || { echo "usage: scripts/web.sh --stage <build folder> <site folder>" >&2; exit 2; }
+    stage "$2" "$3"
+    exit 0
+    ;;
   *)
-    echo "usage: scripts/web.sh [--serve [port]]" >&2
+    echo "usage: scripts/web.sh [--serve [port] | --stage <build folder> <site folder>]" >&2
     exit 2
     ;;
 esac
@@ -37,21 +67,15 @@ export VEXMORA_WEB_PREFIX
 
 echo "=== web: configure and build"
 cmake --preset web >/dev/null
-# The data package is made at link time: a changed data/ file must relink.
-if [ -n "$(find data -newer build/web/src/vexmora.data 2>/dev/null | head -1)" ]; then
-  rm -f build/web/src/vexmora.html
-fi
 cmake --build --preset web -j"$(nproc)"
 
 OUT=build/web/src
 STAGE=dist/vexmora-web
 ZIP=dist/vexmora-web.zip
-rm -rf "$STAGE"
-mkdir -p "$STAGE"
-cp "$OUT/vexmora.html" "$STAGE/index.html"
-cp "$OUT/vexmora.js" "$OUT/vexmora.wasm" "$OUT/vexmora.data" "$STAGE/"
+stage "$OUT" "$STAGE"
+# Game hosts look for index.html at the top of the zip.
 rm -f "$ZIP"
-(cd dist && cmake -E tar cf "../$ZIP" --format=zip vexmora-web)
+(cd "$STAGE" && cmake -E tar cf "../${ZIP#dist/}" --format=zip -- *)
 echo "=== web: $STAGE ($(du -sk "$STAGE" | cut -f1) KiB) and $ZIP ($(du -k "$ZIP" | cut -f1) KiB)"
 
 if [ "$SERVE" = 1 ]; then

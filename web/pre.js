@@ -1,13 +1,33 @@
 // pre.js -- what the browser build does around the game's own code.
 //
-// The working folder is /vexmora: data/ is preloaded into it (never stored),
-// everything else the game writes there (userdata.kdat, vexmora_log.txt)
-// is kept in the page's IndexedDB. The stored files are read back before the
-// game's first line runs, and written out when the game asks
-// (FlushStorage) and when the run ends. The page (shell.html) learns of the
-// end through Module.vexmoraEnded.
+// The working folder is /vexmora: data/ is preloaded into it (never stored).
+// Of what the game writes there only the best score (userdata.kdat) is kept,
+// in the page's IndexedDB; the log lives in memory and in the console. The
+// store is read back before the game's first line runs and written when the
+// game asks (FlushStorage), when the page is hidden or closed, and when the
+// run ends.
+//
+// A store that cannot be opened, or does not answer within 3 s, is left
+// alone for the whole run: the game starts without it, the page says once
+// that best scores will not be kept, and nothing is written, so a run that
+// could not read the stored best never replaces it.
+//
+// The page (shell.html) learns of the run's end through Module.vexmoraEnded,
+// of a crash through Module.vexmoraCrashed, of a store it cannot use through
+// Module.vexmoraNoStorage.
 var VEXMORA_WORK = '/vexmora';
-var VEXMORA_DATA = VEXMORA_WORK + '/data';
+var VEXMORA_KEPT = [VEXMORA_WORK, VEXMORA_WORK + '/userdata.kdat'];
+var VEXMORA_STORE_WAIT_MS = 3000;
+
+// 'opening' until the first read answers, then 'open', or 'off' for good.
+var vexmoraStore = 'opening';
+
+function vexmoraStorageOff(why) {
+  if (vexmoraStore === 'off') return;
+  vexmoraStore = 'off';
+  console.warn('Vexmora: best scores will not be kept (' + why + ')');
+  if (Module['vexmoraNoStorage']) Module['vexmoraNoStorage'](String(why));
+}
 
 // The folder is mounted before anything else runs (preInit), so that the
 // data package, unpacked in preRun, lands in it.
@@ -15,33 +35,69 @@ Module['preInit'] = [].concat(Module['preInit'] || []);
 Module['preInit'].push(function vexmoraMountStorage() {
   FS.mkdir(VEXMORA_WORK);
   FS.mount(IDBFS, {}, VEXMORA_WORK);
-  // data/ is the game's own files: leave it out of what is stored, and out
-  // of what a read of the store may replace or remove.
+  // Only the kept files take part in a copy to the store; an older build's
+  // stored log is removed by the next copy.
   var localSet = IDBFS.getLocalSet;
   IDBFS.getLocalSet = function (mount, callback) {
     localSet(mount, function (err, set) {
       if (!err) {
         for (var path in set.entries) {
-          if (path === VEXMORA_DATA || path.indexOf(VEXMORA_DATA + '/') === 0) delete set.entries[path];
+          if (VEXMORA_KEPT.indexOf(path) < 0) delete set.entries[path];
         }
       }
       callback(err, set);
     });
   };
+  // Every file copied in either direction passes here: once the store is
+  // off (a late answer, a crash), nothing more is read into the folder or
+  // written out of it.
+  ['storeLocalEntry', 'removeLocalEntry', 'storeRemoteEntry', 'removeRemoteEntry'].forEach(function (name) {
+    var copy = IDBFS[name];
+    IDBFS[name] = function () {
+      if (vexmoraStore === 'off') {
+        arguments[arguments.length - 1]('the store is not used in this run');
+        return;
+      }
+      return copy.apply(this, arguments);
+    };
+  });
   FS.chdir(VEXMORA_WORK);
 });
 
+function vexmoraIndexedDB() {
+  try {
+    return typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (e) {
+    return null;  // some browsers throw when storage is blocked
+  }
+}
+
 // The stored files are read back once the wasm memory exists (files are
 // written into it), and the game's first line (static constructors
-// included: the log opens its file) waits for them.
+// included) waits for them, or for the time limit.
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function vexmoraReadStorage() {
   addRunDependency('vexmora-storage');
-  FS.syncfs(true, function (err) {
-    // A store that cannot be read leaves the folder empty, as a first run.
-    if (err) console.warn('Vexmora: the stored files could not be read (' + err + ')');
+  var timer = 0;
+  function settle(err) {
+    if (vexmoraStore !== 'opening') return;
+    clearTimeout(timer);
+    if (err) vexmoraStorageOff(err);
+    else vexmoraStore = 'open';
     removeRunDependency('vexmora-storage');
-  });
+  }
+  timer = setTimeout(function () {
+    settle('the browser\'s storage did not answer within ' + VEXMORA_STORE_WAIT_MS / 1000 + ' s');
+  }, VEXMORA_STORE_WAIT_MS);
+  if (!vexmoraIndexedDB()) {
+    settle('this browser offers no IndexedDB here');
+    return;
+  }
+  try {
+    FS.syncfs(true, function (err) { settle(err ? 'the store could not be read: ' + err : null); });
+  } catch (e) {
+    settle('the store could not be opened: ' + e);
+  }
 });
 
 // One write to IndexedDB at a time; a flush asked for meanwhile runs next.
@@ -50,13 +106,17 @@ var vexmoraFlushing = false;
 var vexmoraFlushAgain = false;
 Module['vexmoraFlushes'] = 0;
 Module['vexmoraFlushStorage'] = function () {
+  if (vexmoraStore !== 'open') return;
   if (vexmoraFlushing) {
     vexmoraFlushAgain = true;
     return;
   }
   vexmoraFlushing = true;
   FS.syncfs(false, function (err) {
-    if (err) console.warn('Vexmora: the files could not be stored (' + err + ')');
+    if (err) {
+      console.warn('Vexmora: the best score could not be stored (' + err + ')');
+      if (Module['vexmoraNoStorage']) Module['vexmoraNoStorage'](String(err));
+    }
     vexmoraFlushing = false;
     Module['vexmoraFlushes']++;
     if (vexmoraFlushAgain) {
@@ -66,15 +126,31 @@ Module['vexmoraFlushStorage'] = function () {
   });
 };
 
+// A page that is hidden may be closed or discarded without another word.
+if (typeof document !== 'undefined') {
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') Module['vexmoraFlushStorage']();
+  });
+  window.addEventListener('pagehide', function () { Module['vexmoraFlushStorage'](); });
+}
+
 // The frame loop runs inside main; each wait of the layer hands the page
 // back to the browser until the next frame (ASYNCIFY). When main finally
 // returns, the run ends as a desktop process does (exit handlers, stdio),
-// the folder is stored, and the page is told.
+// the folder is stored, and the page is told. A trap, an abort or an
+// uncaught exception ends it as a crash instead.
+//
+// The runtime is held alive while main is away: otherwise the timer that
+// resumed it would see nothing left to wait for and exit at once, before
+// the promise could say whether main returned or threw.
 Module['onRuntimeInitialized'] = function () {
   var main = Module['_main'];
   Module['_main'] = function (argc, argv) {
     var ret = main(argc, argv);
-    if (Asyncify.currData) Asyncify.whenDone().then(vexmoraEnd, vexmoraFail);
+    if (Asyncify.currData) {
+      runtimeKeepalivePush();
+      Asyncify.whenDone().then(vexmoraEnd, vexmoraCrash);
+    }
     return ret;
   };
 };
@@ -82,18 +158,27 @@ Module['onRuntimeInitialized'] = function () {
 var vexmoraOver = false;
 
 function vexmoraEnd(status) {
+  runtimeKeepalivePop();
   try {
     exit(status);
   } catch (e) {
-    if (!(e instanceof ExitStatus)) throw e;
+    if (!(e instanceof ExitStatus)) {
+      vexmoraCrash(e);
+      return;
+    }
   }
   Module['onExit'](status);  // when something still kept the runtime alive
 }
 
-function vexmoraFail(e) {
-  Module['onExit'](1);
-  throw e;
+// What is stored stays as it was: the folder in memory may be half written.
+function vexmoraCrash(reason) {
+  if (vexmoraOver) return;
+  vexmoraOver = true;
+  vexmoraStore = 'off';
+  console.error('Vexmora stopped: ' + (reason && reason.stack ? reason.stack : reason));
+  if (Module['vexmoraCrashed']) Module['vexmoraCrashed'](String(reason));
 }
+Module['vexmoraCrash'] = vexmoraCrash;
 
 Module['onExit'] = function (status) {
   if (vexmoraOver) return;

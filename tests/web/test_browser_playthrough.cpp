@@ -25,28 +25,21 @@
 #include "e2e_steps.h"
 #include "states/HighScore.h"
 #include "web_frames.h"
+#include "web_results.h"
 
 namespace {
 
 using nlohmann::json;
 
-const char *Results() { return std::getenv("VEXMORA_WEB_RESULTS"); }
+const char *Results() { return web_results::Root(); }
 
-std::string ResultFile(const std::string &name) { return std::string(Results()) + "/" + name; }
+std::string ResultFile(const std::string &name) { return web_results::File("", name); }
 
 // The console messages of one type ("log", "warning", "error"...), in order.
-std::vector<std::string> Console(const std::string &type) {
-    std::vector<std::string> lines;
-    std::ifstream in(ResultFile("console.txt"));
-    const std::string prefix = type + ": ";
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line.substr(prefix.size()));
-    }
-    return lines;
-}
+std::vector<std::string> Console(const std::string &type) { return web_results::Console("", type + ": "); }
 
 testing::AssertionResult AnyFrame(const std::string &step, const ShotCheck &check) {
-    return AnyWebFrame(Results(), step, check);
+    return web_results::AnyFrame("", step, check);
 }
 
 testing::AssertionResult Frame(const std::string &name, const ShotCheck &check) {
