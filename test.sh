@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # test.sh -- install what is missing, build, and run every test under a
 # virtual X display. The stages, in order (each one's time is printed at the
-# end): packages, data (the asset manifest), build (the Release tree, while
-# the Windows and browser libraries build in the background), build-deb (the
-# game alone, as ./run.sh plays it), libraries (waits for those), commands
-# (./run.sh then ./test.sh quick in this clone), release (every test),
+# end): packages, data (the asset manifest), commands (./run.sh then
+# ./test.sh quick in this clone, which builds the game alone and the Release
+# tree, while the Windows and browser libraries build in the background),
+# build (the Release tree, done by then), libraries (waits for those),
+# release (every test),
 # windows (the zip, played under Wine), web (the browser folder, played in
 # Chromium), asan (the tests again with AddressSanitizer + UBSan +
 # LeakSanitizer, and a whole game under LeakSanitizer), tsan (the threaded
@@ -105,7 +106,8 @@ fi
 # ~/.cache/vexmora. On a cold machine that is minutes of configure checks,
 # mostly waiting on the compiler and node rather than using both cores, so
 # they build in the background while the game compiles; the run waits for
-# them before any test, and nothing else runs beside the tests.
+# them before the test stages (the commands check runs a handful of file and
+# script tests beside them, none of them timed).
 libraries() {
   scripts/mingw-deps.sh >/dev/null &
   local mingw=$!
@@ -119,10 +121,11 @@ libraries() {
 mkdir -p build
 libraries >build/libraries.log 2>&1 &
 LIBRARIES=$!
+# First, in a clone with no build yet (as CI's is): ./run.sh, then ./test.sh
+# quick, which must still find the tests. This is where the game alone
+# (build/deb, for the package test too) and the Release tree get built.
+stage commands scripts/check-commands.sh
 stage build build_tree release
-# The game alone, as ./run.sh and the .deb build it: the commands stage plays
-# it, and the package test packs it.
-stage build-deb build_tree deb --target vexmora
 wait_for_libraries() {
   if ! wait "$LIBRARIES"; then
     cat build/libraries.log >&2
@@ -131,7 +134,6 @@ wait_for_libraries() {
   fi
 }
 stage libraries wait_for_libraries
-stage commands scripts/check-commands.sh
 stage release run_suite release
 
 # Windows: the cross build, its zip, and a playthrough of it under Wine.

@@ -2,9 +2,11 @@
 # check-commands.sh -- the two commands never spoil each other: in this clone,
 # ./run.sh builds and starts the game (on a virtual display, ended as soon as
 # its window is up), and ./test.sh quick afterwards still finds and runs the
-# Release tests. ./test.sh runs it before its Release stage, so the builds it
-# makes (the game in build/deb, the Release tree) are the ones the run goes on
-# to use: it costs the start of one game and a few tests.
+# Release tests. It tells only in a clone with no build/release yet (a tree
+# already configured with its tests keeps its list of them), so ./test.sh
+# runs it first of all, as CI starts from a fresh clone; the builds it makes
+# (the game alone in build/deb, the Release tree) are the ones the run goes
+# on to use, so it costs the start of one game and a few tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
