@@ -2,8 +2,8 @@
  * platform.h -- what the layer asks of the platform it runs on.
  *
  * One small file per platform defines these (src/platform/desktop.cpp for
- * Linux and Windows); CMake picks the file, so the rest of the layer is the
- * same source everywhere.
+ * Linux and Windows, src/platform/web.cpp for the browser); CMake picks the
+ * file, so the rest of the layer is the same source everywhere.
  */
 #ifndef RAYLIB_SDL_PLATFORM_H
 #define RAYLIB_SDL_PLATFORM_H
@@ -12,7 +12,8 @@ namespace rlsdl {
 
 // clang-format off
 
-void PlatformSleep(double seconds);  // every wait the layer makes (frame pacing, WaitTime); 0 or less returns at once
+void PlatformSleep(double seconds);                     // a wait asked for (WaitTime); 0 or less returns at once
+void PlatformFrameWait(double seconds, double period);  // the pacing's wait: `seconds` to the deadline, frames `period` apart (0: unpaced)
 
 // clang-format on
 

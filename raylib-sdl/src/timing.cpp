@@ -79,6 +79,9 @@ void RestartRealClock(double seconds) {
 // instead of racing to catch up. The wait happens once every frame, even a
 // late one or one with no rate set: in the browser it is where the page gets
 // its turn (and where a hidden page stops); on the desktop a wait of 0 is free.
+// In the browser the wait ends on a display refresh near the deadline
+// instead (platform/web.cpp); it counts as asked what the deadline asked,
+// and the rest of the frame's time is gap, as on the desktop.
 // Returns the seconds it asked to wait.
 double WaitForDeadline() {
     Timing &t = T();
@@ -89,7 +92,7 @@ double WaitForDeadline() {
         if (now - t.deadline > Duration(t.target)) t.deadline = now;
         if (t.deadline > now) wait = Seconds(t.deadline - now);
     }
-    rlsdl::PlatformSleep(wait);
+    rlsdl::PlatformFrameWait(wait, t.target);
     return wait;
 }
 

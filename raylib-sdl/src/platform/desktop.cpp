@@ -12,4 +12,8 @@ void PlatformSleep(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// The deadlines are the desktop's frames: a window shows its picture when it
+// is presented, whatever the display is doing.
+void PlatformFrameWait(double seconds, double /*period*/) { PlatformSleep(seconds); }
+
 }  // namespace rlsdl

@@ -5,10 +5,17 @@
 // canvas) and resumes the loop where it stopped, so no wait ever blocks the
 // page and no thread is needed. While the page is hidden no frame runs: the
 // wait goes on, quietly, until the page is seen again.
+//
+// The pacing's wait ends on a display refresh (requestAnimationFrame), the
+// only moment a new picture is seen; the pacer picks the refreshes so the
+// game keeps its own rate on any display (display_pacer.h). A timer would
+// drift against the display, showing two frames on some refreshes and none
+// on others.
 #include <emscripten.h>
 
 #include <cmath>
 
+#include "display_pacer.h"
 #include "platform.h"
 
 namespace {
@@ -19,14 +26,46 @@ bool PageHidden() {
     return EM_ASM_INT({ return typeof document !== 'undefined' && document.hidden ? 1 : 0; }) != 0;
 }
 
+// Hidden pages get no animation frames at all in a real browser; where
+// hiding is faked they may keep coming, so the check stays.
+void WaitWhileHidden() {
+    while (PageHidden()) emscripten_sleep(kHiddenPollMs);
+}
+
 }  // namespace
+
+// Resolves on the next display refresh with its time in seconds, on the
+// same clock as emscripten_get_now (performance.now()).
+EM_ASYNC_JS(double, rlsdl_wait_refresh, (), {
+    return await new Promise(function(resolve) {
+        requestAnimationFrame(function(time) { resolve(time / 1000); });
+    });
+});
 
 namespace rlsdl {
 
 void PlatformSleep(double seconds) {
     const double ms = seconds > 0.0 ? std::round(seconds * 1000.0) : 0.0;
     emscripten_sleep(static_cast<unsigned>(ms));
-    while (PageHidden()) emscripten_sleep(kHiddenPollMs);
+    WaitWhileHidden();
+}
+
+// Frames still due on the last refresh (a display slower than the rate) run
+// at once; otherwise the wait lasts until a refresh with a frame due.
+void PlatformFrameWait(double seconds, double period) {
+    static DisplayPacer pacer;
+    static int due = 0;
+    if (!(period > 0.0)) {
+        PlatformSleep(seconds);
+        return;
+    }
+    while (due == 0) due = pacer.FramesDue(rlsdl_wait_refresh(), period);
+    due--;
+    if (PageHidden()) {
+        WaitWhileHidden();
+        pacer.Restart();
+        due = 0;
+    }
 }
 
 }  // namespace rlsdl
