@@ -271,21 +271,7 @@ TEST(MusicWithOggSamples, PlaysEachSampleAtItsPitchAndLevel) {
     const std::vector<float> mix = PlayFrames(music, 120);  // 2 s
     UnloadMusicStream(music);
 
-    struct Note {
-        double from, to;  // a stretch of seconds well inside the note
-        double hz;
-    };
-    for (const Note note : {Note{0.1, 0.5, 440.0}, Note{1.06, 1.46, 660.0}}) {
-        SCOPED_TRACE(testing::Message() << note.hz << " Hz");
-        const size_t from = 2 * static_cast<size_t>(note.from * kOneSecond);
-        const size_t to = 2 * static_cast<size_t>(note.to * kOneSecond);
-        const std::vector<float> part(mix.begin() + static_cast<long>(from), mix.begin() + static_cast<long>(to));
-        EXPECT_GT(Rms(part, 0, part.size()), 0.05) << "the sample should be heard";
-        EXPECT_LT(Peak(part), 0.9f) << "half-scale samples should not come out near full scale";
-        EXPECT_NEAR(ZeroCrossingsPerSecond(part, static_cast<int>(part.size() / 2)), 2 * note.hz, 0.03 * note.hz);
-    }
-    EXPECT_LT(Rms(mix, 2 * static_cast<size_t>(0.7 * kOneSecond), 2 * static_cast<size_t>(0.9 * kOneSecond)), 1e-3)
-        << "silence between the notes";
+    ExpectOggSampleNotes(mix);
 }
 
 }  // namespace

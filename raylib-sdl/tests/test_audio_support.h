@@ -152,6 +152,28 @@ inline double ZeroCrossingsPerSecond(const std::vector<float> &mix, int frames) 
     return crossings * 44100.0 / frames;
 }
 
+// Two seconds of ogg_samples.xm's mix (tools/gen_oxm.py) as it must sound,
+// wherever it was mixed: row 0 a 440 Hz tone, row 8 (0.96 s) a 660 Hz one,
+// each 0.6 s at half scale, heard at its pitch and level, with silence
+// between them.
+inline void ExpectOggSampleNotes(const std::vector<float> &mix) {
+    constexpr double kSecond = 44100.0;
+    const auto at = [&](double seconds) { return 2 * static_cast<size_t>(seconds * kSecond); };
+    struct Note {
+        double from, to;  // a stretch of seconds well inside the note
+        double hz;
+    };
+    for (const Note note : {Note{0.1, 0.5, 440.0}, Note{1.06, 1.46, 660.0}}) {
+        SCOPED_TRACE(testing::Message() << note.hz << " Hz");
+        const std::vector<float> part(mix.begin() + static_cast<long>(at(note.from)),
+                                      mix.begin() + static_cast<long>(at(note.to)));
+        EXPECT_GT(Rms(part, 0, part.size()), 0.05) << "the sample should be heard";
+        EXPECT_LT(Peak(part), 0.9f) << "half-scale samples should not come out near full scale";
+        EXPECT_NEAR(ZeroCrossingsPerSecond(part, static_cast<int>(part.size() / 2)), 2 * note.hz, 0.03 * note.hz);
+    }
+    EXPECT_LT(Rms(mix, at(0.7), at(0.9)), 1e-3) << "silence between the notes";
+}
+
 }  // namespace audiotest
 
 #endif  // RAYLIB_SDL_TEST_AUDIO_SUPPORT_H

@@ -22,10 +22,6 @@
 
 namespace {
 
-using audiotest::Peak;
-using audiotest::Rms;
-using audiotest::ZeroCrossingsPerSecond;
-
 constexpr double kOneSecond = 44100;
 
 std::string ResultFile(const std::string &name) {
@@ -48,21 +44,7 @@ TEST(BrowserMusic, OggSampledModulePlaysEachNoteAtItsPitchAndLevel) {
               reinterpret_cast<char *>(mix.data()));
     ASSERT_GE(mix.size(), 2 * static_cast<size_t>(1.9 * kOneSecond)) << "the module did not load or play";
 
-    struct Note {
-        double from, to;  // a stretch of seconds well inside the note
-        double hz;
-    };
-    for (const Note note : {Note{0.1, 0.5, 440.0}, Note{1.06, 1.46, 660.0}}) {
-        SCOPED_TRACE(testing::Message() << note.hz << " Hz");
-        const auto from = mix.begin() + 2 * static_cast<long>(note.from * kOneSecond);
-        const auto to = mix.begin() + 2 * static_cast<long>(note.to * kOneSecond);
-        const std::vector<float> part(from, to);
-        EXPECT_GT(Rms(part, 0, part.size()), 0.05) << "the sample should be heard";
-        EXPECT_LT(Peak(part), 0.9f) << "half-scale samples should not come out near full scale";
-        EXPECT_NEAR(ZeroCrossingsPerSecond(part, static_cast<int>(part.size() / 2)), 2 * note.hz, 0.03 * note.hz);
-    }
-    EXPECT_LT(Rms(mix, 2 * static_cast<size_t>(0.7 * kOneSecond), 2 * static_cast<size_t>(0.9 * kOneSecond)), 1e-3)
-        << "silence between the notes";
+    audiotest::ExpectOggSampleNotes(mix);
 }
 
 }  // namespace
