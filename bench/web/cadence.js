@@ -9,15 +9,9 @@
 // (scripts/web.sh makes the folder). Measures `seconds` (10) on the menu and
 // as long in play, `runs` (1) times, and prints the figures as JSON.
 'use strict';
-const fs = require('fs');
 const os = require('os');
-const path = require('path');
-const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { launchProfile, sleep } = require('../../tests/web/chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
-
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Runs in the page before the game: counts frames, and on each refresh
 // notes how many arrived since the last one while `vx.counting`.
@@ -65,11 +59,7 @@ async function count(page, seconds) {
 
 async function once(folder, seconds) {
   const server = await serve(folder, 0);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexmora-cadence-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium', headless: true, args: FLAGS,
-    viewport: { width: 1200, height: 1000 },
-  });
+  const { context, close } = await launchProfile([], { viewport: { width: 1200, height: 1000 } });
   try {
     const page = context.pages()[0] || (await context.newPage());
     await page.addInitScript(cadenceHook);
@@ -90,9 +80,8 @@ async function once(folder, seconds) {
     const play = await count(page, seconds);
     return { menu, play };
   } finally {
-    await context.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

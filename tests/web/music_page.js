@@ -10,12 +10,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launch } = require('./chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
-
-const CHROMIUM = process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium';
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 async function main() {
   const [site, out] = process.argv.slice(2);
@@ -23,7 +19,7 @@ async function main() {
   fs.mkdirSync(out, { recursive: true });
   const results = { errors: [] };
   const server = await serve(site, 0);
-  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+  const browser = await launch();
   const started = Date.now();
   try {
     const page = await browser.newPage();

@@ -12,17 +12,11 @@
 // before and after a reload, the page's last message, timings).
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchProfile, sleep } = require('./chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
 
-const CHROMIUM = process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium';
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               '--autoplay-policy=user-gesture-required'];
 const STALL_SECONDS = Number(process.env.VEXMORA_STALL_SECONDS || 60);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Counts the frames the game presents (SDL draws each into the canvas with
 // putImageData), keeps the 1st and the 16th, and notes when the first one
@@ -56,9 +50,7 @@ async function main() {
   const errors = [];
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexmora-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM, headless: true, args: FLAGS,
+  const { context, close } = await launchProfile(['--autoplay-policy=user-gesture-required'], {
     viewport: { width: 1200, height: 1000 },  // larger than 800 x 600: the canvas is scaled
   });
   const started = Date.now();
@@ -257,9 +249,8 @@ async function main() {
     fs.writeFileSync(path.join(out, 'console.txt'), consoleLines.join('\n') + '\n');
     fs.writeFileSync(path.join(out, 'errors.txt'), errors.join('\n') + (errors.length ? '\n' : ''));
     fs.writeFileSync(path.join(out, 'results.json'), JSON.stringify(results, null, 2) + '\n');
-    await context.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

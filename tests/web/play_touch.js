@@ -18,13 +18,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launch, sleep } = require('./chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
-
-const CHROMIUM = process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium';
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // What the page shows, in CSS pixels: null for what is not shown.
 function pageFacts() {
@@ -263,7 +258,7 @@ async function main() {
   const started = Date.now();
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+  const browser = await launch();
   try {
     await phone(browser, url, 844, 390, out, results, 'sideways', (g) => sideways(g, out));
     await phone(browser, url, 390, 844, out, results, 'upright', (g) => upright(g, out));

@@ -20,22 +20,16 @@
 // output's rate) and <page>-first-seconds.f32 (interleaved stereo floats).
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchProfile, sleep } = require('./chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
 
-const CHROMIUM = process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium';
-// As play.js launches it, but with the autoplay policy that holds Web Audio
-// until the page's first user activation, as a phone's and a desktop's
-// browser do for a site never visited; Chromium's user-gesture-required
-// lets an AudioContext run at once.
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               '--autoplay-policy=document-user-activation-required'];
+// The autoplay policy that holds Web Audio until the page's first user
+// activation, as a phone's and a desktop's browser do for a site never
+// visited; Chromium's user-gesture-required lets an AudioContext run at once.
+const AUTOPLAY = '--autoplay-policy=document-user-activation-required';
 const CAPTURE_SECONDS = 4.5;
 const STALL_SECONDS = 3;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // In the page, before its scripts: a recorder spliced in front of the
 // speakers whenever a node is connected to them.
@@ -123,11 +117,7 @@ async function main() {
   const errors = [];
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexmora-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM, headless: true, args: FLAGS, hasTouch: true,
-    viewport: { width: 1000, height: 800 },
-  });
+  const { context, close } = await launchProfile([AUTOPLAY], { hasTouch: true, viewport: { width: 1000, height: 800 } });
   const started = Date.now();
 
   // One page of the run and its helpers.
@@ -344,9 +334,8 @@ async function main() {
     fs.writeFileSync(path.join(out, 'console.txt'), consoleLines.join('\n') + '\n');
     fs.writeFileSync(path.join(out, 'errors.txt'), errors.join('\n') + (errors.length ? '\n' : ''));
     fs.writeFileSync(path.join(out, 'results.json'), JSON.stringify(results) + '\n');
-    await context.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

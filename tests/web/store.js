@@ -21,14 +21,10 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchProfile, sleep } = require('./chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
 
 const ROOT = path.resolve(__dirname, '../..');
-const CHROMIUM = process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium';
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync',
-               '--autoplay-policy=user-gesture-required'];
 const UPDATE_FILE = 'vexmora-update.txt';
 const UPDATE_TEXT = 'the second version\n';
 const BEST_500 = '{"hiscore":500,"name":"Unnamed"}';
@@ -36,7 +32,6 @@ const BEST_3 = '{"hiscore":3,"name":"Unnamed"}';
 const DAMAGED = '{"hiscore":12';
 const IGNORED = 'High score file userdata.kdat ignored: ';
 const NEW_LOG = '=========== New Log';
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // In the page, before its own scripts: ?idb=blocked makes every IndexedDB
 // open fail as a browser that blocks storage does; ?idb=late makes the first
@@ -141,9 +136,8 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexmora-store-'));
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
-    executablePath: CHROMIUM, headless: true, args: FLAGS, viewport: { width: 1200, height: 1000 },
-  });
+  const { context } = await launchProfile(['--autoplay-policy=user-gesture-required'],
+                                          { viewport: { width: 1200, height: 1000 } }, path.join(work, 'profile'));
   try {
     const page = context.pages()[0] || (await context.newPage());
     await page.addInitScript(pageHooks);
