@@ -104,28 +104,40 @@ async function run(folder, file, seconds, drive) {
   }
 }
 
+// From the page's load to the main menu, the credits skipped; returns the
+// first lit frame's time.
+async function toMenu(page) {
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  const waitFor = async (text, ms) => {
+    const until = Date.now() + ms;
+    while (!lines.includes(text) && Date.now() < until) await sleep(50);
+  };
+  await waitFor('Initialized AlsoStartGameState!', 60000);
+  const firstLitMs = await page.evaluate(() => window.__vx.firstLitMs);
+  for (let i = 0; i < 12 && !lines.includes('Entering Main Menu!'); i++) {
+    await page.keyboard.press('Space');
+    await sleep(400);
+  }
+  await sleep(1000);
+  return firstLitMs;
+}
+
+// From the menu into a game, firing all the time.
+async function toPlay(page) {
+  await page.keyboard.press('Enter');
+  await sleep(500);
+  await page.keyboard.down('Space');
+}
+
 async function main() {
   const [game, benchPage, secondsArg] = process.argv.slice(2);
   const seconds = Number(secondsArg || 10);
   const out = { download: download(game) };
   out.game = await run(game, 'index.html', seconds, async (page, cdp, profile) => {
-    const lines = [];
-    page.on('console', (m) => lines.push(m.text()));
-    const waitFor = async (text, ms) => {
-      const until = Date.now() + ms;
-      while (!lines.includes(text) && Date.now() < until) await sleep(50);
-    };
-    await waitFor('Initialized AlsoStartGameState!', 60000);
-    const firstLitMs = await page.evaluate(() => window.__vx.firstLitMs);
-    for (let i = 0; i < 12 && !lines.includes('Entering Main Menu!'); i++) {
-      await page.keyboard.press('Space');
-      await sleep(400);
-    }
-    await sleep(1000);
+    const firstLitMs = await toMenu(page);
     const menu = await measure(page, cdp, profile, seconds);
-    await page.keyboard.press('Enter');
-    await sleep(500);
-    await page.keyboard.down('Space');
+    await toPlay(page);
     const play = await measure(page, cdp, profile, seconds);
     return { firstLitMs: Math.round(firstLitMs), menu, play };
   });
@@ -137,7 +149,10 @@ async function main() {
   console.log(JSON.stringify(out, null, 2));
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+module.exports = { run, toMenu, toPlay, sleep };
