@@ -11,16 +11,12 @@
 // (scripts/web.sh makes the first; the second holds vexmora_bench_web.*)
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { launchProfile, sleep } = require('../../tests/web/chromium.js');
 const { serve } = require('../../scripts/web-serve.js');
 
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const TICKS = 100;  // USER_HZ on Linux
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function frameHook() {
   const vx = (window.__vx = { frames: 0, firstLitMs: null });
@@ -83,24 +79,21 @@ async function measure(page, cdp, profile, seconds) {
   };
 }
 
-async function run(folder, file, seconds, drive) {
+// Serves `folder`, opens `file` in a fresh profile with frameHook and any
+// other `hooks` in the page, and hands it to `drive`.
+async function run(folder, file, seconds, drive, hooks = []) {
   const server = await serve(folder, 0);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexmora-bench-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.VEXMORA_CHROMIUM || '/usr/bin/chromium', headless: true, args: FLAGS,
-    viewport: { width: 1200, height: 1000 },
-  });
+  const { context, profile, close } = await launchProfile([], { viewport: { width: 1200, height: 1000 } });
   try {
     const page = context.pages()[0] || (await context.newPage());
-    await page.addInitScript(frameHook);
+    for (const hook of [frameHook, ...hooks]) await page.addInitScript(hook);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     await page.goto(`http://127.0.0.1:${server.address().port}/${file}`);
     return await drive(page, cdp, profile, seconds);
   } finally {
-    await context.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

@@ -6,7 +6,7 @@
 //
 //   const { launch, launchProfile, sleep } = require('./chromium.js');
 //   const browser = await launch(['--some-flag']);           // no profile: a private window
-//   const { context, close } = await launchProfile([], { viewport: { width: 1200, height: 1000 } });
+//   const { context, profile, close } = await launchProfile([], { viewport: { width: 1200, height: 1000 } });
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -35,7 +35,7 @@ async function launchProfile(flags = [], options = {}, folder = null) {
     await context.close();
     if (!folder) fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, close };
+  return { context, profile, close };
 }
 
 module.exports = { launch, launchProfile, sleep };
