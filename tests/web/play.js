@@ -104,7 +104,8 @@ async function main() {
       await sleep(holdMs);
       await page.keyboard.up(key);
     };
-    const gameClock = () => page.evaluate(() => Module._GetTime());
+    // The game's clock, and the page's own at the same moment (seconds).
+    const gameClock = () => page.evaluate(() => [Module._GetTime(), performance.now() / 1000]);
 
     // --- boot ---------------------------------------------------------------
     await page.goto(url);
@@ -181,25 +182,27 @@ async function main() {
     await shots('10-after-stall', 3);
 
     // Hidden: the page says it is hidden; no frame may run until it is seen.
+    // Every time here is the page's own, so the script's round trips to it
+    // count nowhere.
     await page.keyboard.up('Space');
     const hide = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
+      return performance.now() / 1000;
     }, hidden);
-    const hiddenClock = await gameClock();
-    const hiddenStart = Date.now();
-    await hide(true);
+    const [hiddenClock, readBefore] = await gameClock();
+    const hiddenAt = await hide(true);
     const framesHidden = await frames();
     await sleep(4000);
     results.hidden = { frames: (await frames()) - framesHidden, seconds: 4 };
-    await hide(false);
-    const hiddenWall = (Date.now() - hiddenStart) / 1000;
+    const seenAt = await hide(false);
     await sleep(1000);
     results.hidden.framesAfter = (await frames()) - framesHidden;
-    results.hidden.clockGain = (await gameClock()) - hiddenClock;
-    // Wall time between the two clock reads, less the time hidden.
-    results.hidden.seenSeconds = (Date.now() - hiddenStart) / 1000 - hiddenWall;
+    const [seenClock, readAfter] = await gameClock();
+    results.hidden.clockGain = seenClock - hiddenClock;
+    // The time between the two clock reads that the page was seen.
+    results.hidden.seenSeconds = (hiddenAt - readBefore) + (readAfter - seenAt);
     await page.keyboard.down('Space');
     await sweep(3000);
     await page.keyboard.up('Space');

@@ -148,9 +148,10 @@ TEST_F(BrowserPlaythrough, AHiddenPageRunsNoFrame) {
     EXPECT_EQ(hidden.value("frames", -1), 0) << "frames ran while the page was hidden";
     EXPECT_GE(hidden.value("framesAfter", 0), 10) << "the game did not go on once seen again";
     // Hidden for 4 s, then seen for a while: the clock gains the time seen,
-    // and at most a quarter second for the time hidden.
-    // (0.05 s: the two reads' round trips to the page.)
-    EXPECT_LE(hidden.value("clockGain", 99.0), hidden.value("seenSeconds", 0.0) + 0.25 + 0.05);
+    // and for the frame the page was hidden in at most a quarter second and
+    // the pacing's wait it asked for (up to a frame at 60 fps). The times
+    // are the page's own; 5 ms for its timer's coarseness.
+    EXPECT_LE(hidden.value("clockGain", 99.0), hidden.value("seenSeconds", 0.0) + 0.25 + 1.0 / 60 + 0.005);
 }
 
 TEST_F(BrowserPlaythrough, EscapeEndsTheRunAndThePageSaysSo) {
