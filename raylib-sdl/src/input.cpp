@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kButtonCount = 3;
+constexpr int kMouseButtonCount = 3;
 // Mouse id carried by injected mouse events, so they can be told from real ones.
 constexpr Uint32 kInjectedMouse = 0x7E570001u;
 
@@ -16,7 +16,7 @@ struct InputState {
     int queue[RLSDL_KEY_QUEUE_SIZE] = {};
     int queueCount = 0;
     int queueRead = 0;
-    rlsdl::ButtonStates<kButtonCount> buttons;
+    rlsdl::ButtonStates<kMouseButtonCount> buttons;
     float mouseX = 0.0f;
     float mouseY = 0.0f;
     // Once a test injects mouse input, the real pointer is ignored: the X
@@ -32,7 +32,7 @@ InputState &In() {
 }
 
 bool ValidKey(int key) { return key > 0 && key < RLSDL_MAX_KEYS; }
-bool ValidButton(int button) { return button >= 0 && button < kButtonCount; }
+bool ValidMouseButton(int button) { return button >= 0 && button < kMouseButtonCount; }
 
 // SDL numbers buttons left 1, middle 2, right 3; raylib left 0, right 1, middle 2.
 constexpr rlsdl::CodePair kMouseButtons[] = {
@@ -67,7 +67,7 @@ void OnMotion(const SDL_MouseMotionEvent &e) {
 void OnButton(const SDL_MouseButtonEvent &e, bool down) {
     if (Ignored(e.which)) return;
     int button = ButtonFromSdl(e.button);
-    if (ValidButton(button)) In().buttons.Set(button, down);
+    if (ValidMouseButton(button)) In().buttons.Set(button, down);
 }
 
 void OnWindow(const SDL_WindowEvent &e) {
@@ -181,9 +181,9 @@ int GetKeyPressed(void) {
     return in.queueRead < in.queueCount ? in.queue[in.queueRead++] : 0;
 }
 
-bool IsMouseButtonDown(int button) { return ValidButton(button) && In().buttons.Down(button); }
-bool IsMouseButtonPressed(int button) { return ValidButton(button) && In().buttons.Pressed(button); }
-bool IsMouseButtonReleased(int button) { return ValidButton(button) && In().buttons.Released(button); }
+bool IsMouseButtonDown(int button) { return ValidMouseButton(button) && In().buttons.Down(button); }
+bool IsMouseButtonPressed(int button) { return ValidMouseButton(button) && In().buttons.Pressed(button); }
+bool IsMouseButtonReleased(int button) { return ValidMouseButton(button) && In().buttons.Released(button); }
 
 Vector2 GetMousePosition(void) { return Vector2{In().mouseX, In().mouseY}; }
 int GetMouseX(void) { return static_cast<int>(In().mouseX); }
@@ -208,7 +208,7 @@ void TestMouseMove(int x, int y) {
 }
 
 void TestMouseButton(int button, bool down) {
-    if (!rlsdl::Ready() || !ValidButton(button)) return;
+    if (!rlsdl::Ready() || !ValidMouseButton(button)) return;
     SDL_Event e;
     In().injectedMouse = true;
     SDL_zero(e);
