@@ -90,6 +90,12 @@ double WaitForDeadline() {
         Clock::time_point now = Clock::now();
         t.deadline += Duration(t.target);
         if (now - t.deadline > Duration(t.target)) t.deadline = now;
+        // A wait that ends on a display refresh (the browser) may end before
+        // its deadline, frame after frame on a display a little faster than
+        // the rate; the schedule then stays within a frame of now, so the
+        // wait asked (and counted) is never more than a frame. A sleep to
+        // the deadline (the desktop) never leaves it further ahead.
+        if (t.deadline - now > Duration(t.target)) t.deadline = now + Duration(t.target);
         if (t.deadline > now) wait = Seconds(t.deadline - now);
     }
     rlsdl::PlatformFrameWait(wait, t.target);
