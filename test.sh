@@ -5,11 +5,11 @@
 # ./test.sh quick in this clone, which builds the game alone and the Release
 # tree, while the Windows and browser libraries build in the background),
 # build (the Release tree, done by then), libraries (waits for those),
-# release (every test),
-# windows (the zip, played under Wine), web (the browser folder, played in
-# Chromium), asan (the tests again with AddressSanitizer + UBSan +
-# LeakSanitizer, and a whole game under LeakSanitizer), tsan (the threaded
-# tests, CMakePresets.json says which), fuzz.
+# release (every test), windows (the zip, played under Wine), web (the
+# browser folder, played in Chromium), asan (the tests again with
+# AddressSanitizer + UBSan + LeakSanitizer, and a whole game under
+# LeakSanitizer), tsan (the threaded tests, CMakePresets.json says which),
+# fuzz.
 #
 #   ./test.sh                      # everything CI runs
 #   ./test.sh quick [ctest args]   # the Release build and its tests only: the loop while working
