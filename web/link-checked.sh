@@ -1,13 +1,9 @@
 #!/bin/sh
 # link-checked.sh -- runs the browser link (the command is its arguments) and
-# fails it when the optimizer warned about the ASYNCIFY lists.
-#
-# A name in web/asyncify-add.json or web/asyncify-remove.json that matches no
-# function (renamed, or inlined away by the optimizer) is only a warning to
-# emscripten, and the link goes on without it: the page then traps or
-# freezes at the first wait that needed the entry. So such a warning fails
-# the link here, and its output is deleted so that the next build links
-# again. The link's own output is shown as it comes.
+# fails it when the optimizer warned that a name in web/asyncify-add.json or
+# web/asyncify-remove.json matches no function, deleting the link's output so
+# that the next build links again (why: docs/platforms.md, "Waiting in the
+# browser: ASYNCIFY"). The link's own output is shown as it comes.
 log=$(mktemp) || exit 1
 trap 'rm -f "$log" "$log.status"' EXIT
 # The status comes back through a file: a pipe's would be tee's.

@@ -72,12 +72,9 @@ function vexmoraIndexedDB() {
   }
 }
 
-// SDL makes no waits of its own: with this hint off, it no longer yields to
-// the browser after drawing each frame into the canvas (the layer's frame
-// wait, right after, gives the browser its turn anyway) and SDL_Delay spins
-// instead of sleeping. The build does not instrument SDL for waits (see
-// web/asyncify-remove.json): a wait of SDL's would stop the page. Set before
-// the game's environment is made, at its first static constructor.
+// SDL makes no waits of its own (why: docs/platforms.md, "Waiting in the
+// browser: ASYNCIFY"). Set before the game's environment is made, at its
+// first static constructor.
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function vexmoraSdlWaitsOff() {
   ENV['SDL_EMSCRIPTEN_ASYNCIFY'] = '0';

@@ -5,13 +5,14 @@
 // sees one format. Without a device audio stays off: play calls do nothing and
 // the program runs silent.
 //
-// In the browser the page's output stays suspended until the player's first
-// key, click or tap, and no callback runs until then. Whatever was played
-// meanwhile would wait and ring out at that moment: the boot chime seconds
-// late, over the menu. So while the output is held, the sounds keep their
-// real time and one that has ended by then is never heard. Music is left
-// where it is: a track started meanwhile begins at the gesture, as the
-// player's first sound.
+// A platform may hold the output (the browser: until the player's first
+// key, click or tap, and again after a phone's call), and no callback runs
+// meanwhile. Whatever was played then would wait and ring out when it runs:
+// the boot chime seconds late, over the menu. So while the output is held,
+// the platform tells the mixer how much time went by (platform.h), the
+// sounds keep their real time and one that has ended by then is never heard.
+// Music is left where it is: a track started meanwhile begins when the
+// output runs, as the player's first sound.
 #include <raylib_testhooks.h>
 
 #include <cmath>
@@ -20,10 +21,7 @@
 
 #include "audio_internal.h"
 #include "config.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include "platform.h"
 
 using namespace rlsdl;
 
@@ -54,16 +52,12 @@ SDL_AudioDeviceID OpenDevice() {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
-#ifdef __EMSCRIPTEN__
-
-constexpr int kHeldTickMs = 50;  // how often a held output moves its sounds on
-
 void SkipVoice(Voice &voice, double frames) {
     voice.position += frames * voice.pitch;
     if (voice.sound == nullptr || voice.position >= voice.sound->frames) voice = Voice{};
 }
 
-// Called by the page's timer for as long as the output is held.
+// Called by the platform for as long as it holds the output (platform.h).
 void MoveHeldSounds(int elapsedMs) {
     const double frames = elapsedMs * (RLSDL_AUDIO_SAMPLE_RATE / 1000.0);
     std::lock_guard<std::mutex> lock(MixLock());
@@ -74,35 +68,6 @@ void MoveHeldSounds(int elapsedMs) {
         if (voice.active) SkipVoice(voice, frames);
     }
 }
-
-// A plain page timer rather than emscripten's: those keep the runtime alive,
-// and the run's exit handlers would then never run. It stops once the
-// output runs (the browser does not hold it again) or the program has ended.
-void KeepSoundsInTimeWhileHeld() {
-    EM_ASM(
-        {
-            var last = performance.now();
-            var ticker = setInterval(function() {
-                var sdl = Module['SDL2'];
-                var context = sdl && sdl.audioContext;
-                if (!context || context.state == 'running' || context.state == 'closed' || ABORT) {
-                    clearInterval(ticker);
-                    return;
-                }
-                var now = performance.now();
-                var elapsed = Math.round(now - last);
-                last += elapsed;
-                dynCall('vi', $0, [elapsed]);
-            }, $1);
-        },
-        reinterpret_cast<intptr_t>(&MoveHeldSounds), kHeldTickMs);
-}
-
-#else
-
-void KeepSoundsInTimeWhileHeld() {}
-
-#endif
 
 }  // namespace
 
@@ -126,11 +91,12 @@ void InitAudioDevice(void) {
         TheMixer().deviceOpen = true;
     }
     SDL_PauseAudioDevice(gDevice, 0);
-    KeepSoundsInTimeWhileHeld();
+    PlatformAudioOpened(MoveHeldSounds);
 }
 
 void CloseAudioDevice(void) {
     if (gDevice == 0) return;
+    PlatformAudioClosing();
     {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().deviceOpen = false;

@@ -13,6 +13,7 @@
 
 #include "config.h"
 #include "internal.h"
+#include "platform.h"
 
 namespace {
 
@@ -224,12 +225,8 @@ void GamepadsStop() {
 
 void GamepadsNewFrame() {
     for (Pad &pad : P().pad) pad.buttons.NewFrame();
-#ifdef __EMSCRIPTEN__
-    // The browser's joystick driver reports no starting state, and SDL sends
-    // no event for an axis' first move when it has nothing to compare it
-    // with: a stick's first push would be lost. SDL keeps the value all the
-    // same, so the axes are read back every frame (the push counts a frame
-    // late, once).
+    // Where a stick's first move sends no event (platform.h).
+    if (!PlatformPadAxesNeedReading()) return;
     for (int slot = 0; slot < RLSDL_MAX_GAMEPADS; ++slot) {
         SDL_GameController *c = P().pad[slot].controller;
         if (c == nullptr) continue;
@@ -237,7 +234,6 @@ void GamepadsNewFrame() {
             SetAxis(slot, a, SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a)));
         }
     }
-#endif
 }
 
 void GamepadHandleEvent(const SDL_Event &e) {

@@ -1,5 +1,6 @@
 /*
- * platform.h -- what the layer asks of the platform it runs on.
+ * platform.h -- what the layer asks of the platform it runs on: how it
+ * waits, how its sound output is let out, how pads are read.
  *
  * One small file per platform defines these (src/platform/desktop.cpp for
  * Linux and Windows, src/platform/web.cpp for the browser); CMake picks the
@@ -12,6 +13,14 @@ namespace rlsdl {
 
 // clang-format off
 
+// Sound: the browser holds a page's output until a gesture, and a phone may hold it again later.
+void PlatformAudioOpened(void (*moveOn)(int ms));      // the output device opened; while it is held, moveOn(ms) is called with the time gone by
+void PlatformAudioClosing();                           // the device is about to close: moveOn is never called again
+
+// Pads: true where a stick's first move sends no event, so the layer reads every pad's axes each frame.
+bool PlatformPadAxesNeedReading();
+
+// Waits.
 void PlatformSleep(double seconds);                     // a wait asked for (WaitTime); 0 or less returns at once
 void PlatformFrameWait(double seconds, double period);  // the pacing's wait: `seconds` to the deadline, frames `period` apart (0: unpaced)
 

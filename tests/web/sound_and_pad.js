@@ -11,13 +11,17 @@
 //          fired by the pad, a stall while firing.
 //   pad    a pad plugged in after the page has loaded plays a whole run:
 //          credits, start, move, fire, lose, back to the menu; then a tap.
+//          Then the output is held again, as a phone holds it after a call
+//          or an app switch (the script suspends it): once let out by a
+//          tap, once by the page being shown again.
 //
 // What the page plays is tapped between SDL's node and the speakers: every
 // block's level, and the first seconds after the first audible sample.
 // The results folder gets: <page>-<step>-<n>.png canvas frames, console.txt
 // ("<page> <type>: <text>"), errors.txt, results.json (each page's audio
 // blocks as [ms, frames, sum of squares, peak], marks in the same ms, the
-// output's rate) and <page>-first-seconds.f32 (interleaved stereo floats).
+// output's rate, the output's state at each step, the audio session's type)
+// and <page>-first-seconds.f32 (interleaved stereo floats).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -30,6 +34,8 @@ const { serve } = require('../../scripts/web-serve.js');
 const AUTOPLAY = '--autoplay-policy=document-user-activation-required';
 const CAPTURE_SECONDS = 4.5;
 const STALL_SECONDS = 3;
+const HELD_SECONDS = 1;         // the output held again, before it is let out
+const HEARD_AGAIN_SECONDS = 2;  // listened to after it is let out again
 
 // In the page, before its scripts: a recorder spliced in front of the
 // speakers whenever a node is connected to them.
@@ -103,6 +109,12 @@ function fakePad(pluggedAtLoad) {
   };
 }
 
+// In the page, before its scripts: Safari's navigator.audioSession, which
+// Chromium lacks, as a plain object whose type the page may set.
+function audioSessionStandIn() {
+  Object.defineProperty(Navigator.prototype, 'audioSession', { configurable: true, value: { type: 'auto' } });
+}
+
 // The standard mapping's numbers.
 const PAD_A = 0;
 const STICK_X = 0;
@@ -126,6 +138,7 @@ async function main() {
     const mine = [];
     await page.addInitScript(audioTap, CAPTURE_SECONDS);
     await page.addInitScript(fakePad, padAtLoad);
+    await page.addInitScript(audioSessionStandIn);
     page.on('console', (m) => {
       consoleLines.push(`${name} ${m.type()}: ${m.text()}`);
       if (m.type() === 'log') mine.push(m.text());
@@ -179,6 +192,7 @@ async function main() {
         return [r.left + (gx * r.width) / 800, r.top + (gy * r.height) / 600];
       }, [x, y]),
       outputState: () => run(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none')),
+      audioSessionType: () => run(() => navigator.audioSession.type),
       // The page stopped (DevTools' debugger) for `seconds`, as a busy phone stops it.
       stall: async (seconds) => {
         await cdp.send('Debugger.enable');
@@ -237,6 +251,7 @@ async function main() {
       await a.mark('menu');
       await sleep(1500);
       a.record.stateBeforeGesture = await a.outputState();
+      a.record.audioSessionType = await a.audioSessionType();
       await a.page.mouse.move(...(await a.at(120, 560)));  // no button there
       await a.mark('gesture');
       await a.page.mouse.down();
@@ -318,10 +333,36 @@ async function main() {
       await b.shots('menu-back');
 
       b.record.stateBeforeGesture = await b.outputState();
+      b.record.audioSessionType = await b.audioSessionType();
       await b.mark('gesture');
       await b.page.touchscreen.tap(...(await b.at(120, 560)));
       await b.waitForCapture(CAPTURE_SECONDS + 5);
       b.record.stateAfterGesture = await b.outputState();
+
+      // Held again after it ran. The page is hidden and shown as play.js
+      // does it: the browser itself never hides a headless page.
+      const hide = (hidden) => b.run((h) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      const letOut = {
+        tap: async () => b.page.touchscreen.tap(...(await b.at(120, 560))),
+        shown: () => hide(false),
+      };
+      b.record.held = {};
+      for (const how of Object.keys(letOut)) {
+        const held = (b.record.held[how] = {});
+        await b.run(() => Module.SDL2.audioContext.suspend());
+        if (how === 'shown') await hide(true);
+        await sleep(HELD_SECONDS * 1000);
+        held.state = await b.outputState();
+        await b.mark(`${how}LetOut`);
+        await letOut[how]();
+        await sleep(HEARD_AGAIN_SECONDS * 1000);
+        await b.mark(`${how}Heard`);
+        held.stateAfter = await b.outputState();
+      }
     } finally {
       await b.keepAudio().catch(() => {});
       await b.page.close();

@@ -3,9 +3,11 @@
 // silence until the player's first click or tap (a pad button is none), then
 // the menu music at the level the desktop's mixer gives the same seconds of
 // the track, from its beginning and without the boot chime rung late; the
-// shot sound while firing; music and shots going on after a stall; and a run
-// played with a standard pad alone, plugged in before the page loaded and
-// after.
+// shot sound while firing; music and shots going on after a stall; the
+// sound let out again after a phone would have held it (a tap, the page
+// shown again), and asked for as playback where there is an audio session;
+// and a run played with a standard pad alone, plugged in before the page
+// loaded and after.
 //
 // The desktop figures are the layer's offline mix of the same files, made
 // here. VEXMORA_WEB_RESULTS names the browser stage's results folder
@@ -239,6 +241,33 @@ TEST_F(BrowserSoundAndPad, ShotsAndMusicAtTheirLevelsBeforeAndAfterAStall) {
         EXPECT_GT(blocks, 10) << w.window << ": nothing recorded";
         EXPECT_GE(heard, (1 - kLevelTolerance) * firing)
             << w.window << ": RMS " << heard << " in the browser, " << firing << " on the desktop";
+    }
+}
+
+// Where the browser has an audio session (Safari's; the script gives the
+// page one), the page asks for playback, which an iPhone's ring/silent
+// switch does not mute.
+TEST_F(BrowserSoundAndPad, AsksForPlaybackWhereTheBrowserHasAnAudioSession) {
+    for (const char *name : {"sound", "pad"}) {
+        EXPECT_EQ(Page(name).page.value("audioSessionType", ""), "playback") << name;
+    }
+}
+
+// Held again after it ran, as a phone holds it after a call or an app
+// switch (the script suspends it): the next tap lets the music out again at
+// its level, and so does the page being shown again.
+TEST_F(BrowserSoundAndPad, HeldAgainThenHeardAfterATapOrWhenShown) {
+    const double track = RmsOfSeconds(DesktopFigures().menu, 44100, 0, 8);
+    const Heard page = Page("pad");
+    for (const std::string how : {"tap", "shown"}) {
+        SCOPED_TRACE(how);
+        const json held = page.page.value("held", json::object()).value(how, json::object());
+        EXPECT_EQ(held.value("state", ""), "suspended") << "the script could not hold the output";
+        EXPECT_EQ(held.value("stateAfter", ""), "running");
+        int blocks = 0;
+        const double level = page.Rms(page.Mark(how + "LetOut") + 300, page.Mark(how + "Heard"), &blocks);
+        EXPECT_GT(blocks, 10) << "nothing recorded after the output was let out again";
+        EXPECT_TRUE(NearLevel(level, track, "the menu music let out again"));
     }
 }
 

@@ -4,6 +4,12 @@
 
 #include "platform.h"
 
+// An opened output runs until it is closed, and SDL reports every pad move:
+// nothing to do for either.
+void rlsdl::PlatformAudioOpened(void (* /*moveOn*/)(int ms)) {}
+void rlsdl::PlatformAudioClosing() {}
+bool rlsdl::PlatformPadAxesNeedReading() { return false; }
+
 namespace rlsdl {
 
 // The thread simply sleeps: the desktop has nothing else to do meanwhile.

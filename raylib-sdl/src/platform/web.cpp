@@ -1,7 +1,9 @@
-// platform/web.cpp -- how the layer waits in the browser.
+// platform/web.cpp -- the layer in the browser: how it waits, how its sound
+// is let out (with platform/web_audio.js), how pads are read.
 //
-// The game's frame loop is an ordinary loop. Built with ASYNCIFY, a wait
-// here hands the page back to the browser (events, audio, painting the
+// The program's frame loop is an ordinary loop. Built with -sASYNCIFY (as
+// every program that links the layer is; the reasons: docs/platforms.md), a
+// wait here hands the page back to the browser (events, audio, painting the
 // canvas) and resumes the loop where it stopped, so no wait ever blocks the
 // page and no thread is needed. While the page is hidden no frame runs: the
 // wait goes on, quietly, until the page is seen again.
@@ -17,6 +19,32 @@
 
 #include "display_pacer.h"
 #include "platform.h"
+
+// --- sound and pads -----------------------------------------------------------
+
+// platform/web_audio.js.
+extern "C" void rlsdl_audio_watch(void (*moveOn)(int ms), int tickMs);
+extern "C" void rlsdl_audio_unwatch();
+
+namespace {
+
+// How often a held output moves its sounds on: a sound is heard at most
+// this late, or this much short, when the output runs again.
+constexpr int kHeldTickMs = 50;
+
+}  // namespace
+
+void rlsdl::PlatformAudioOpened(void (*moveOn)(int ms)) { rlsdl_audio_watch(moveOn, kHeldTickMs); }
+
+void rlsdl::PlatformAudioClosing() { rlsdl_audio_unwatch(); }
+
+// The browser's joystick driver reports no starting state, and SDL sends no
+// event for an axis' first move when it has nothing to compare it with: a
+// stick's first push would be lost. SDL keeps the value all the same, so the
+// axes are read back every frame (the push counts a frame late, once).
+bool rlsdl::PlatformPadAxesNeedReading() { return true; }
+
+// --- waits -------------------------------------------------------------------
 
 namespace {
 
