@@ -8,7 +8,7 @@
 // A platform may hold the output (the browser: until the player's first
 // key, click or tap, and again after a phone's call), and no callback runs
 // meanwhile. Whatever was played then would wait and ring out when it runs:
-// the boot chime seconds late, over the menu. So while the output is held,
+// a start-up sound seconds late, over whatever follows. So while it is held,
 // the platform tells the mixer how much time went by (platform.h), the
 // sounds keep their real time and one that has ended by then is never heard.
 // Music is left where it is: a track started meanwhile begins when the

@@ -14,8 +14,8 @@
 // asks again while the output is not running, for the whole run.
 //
 // While the output is held no block is mixed. Whatever was played meanwhile
-// would wait and ring out when it runs again: the boot chime seconds late,
-// over the menu. So for as long as it is held, a page timer tells the mixer
+// would wait and ring out when it runs again: a start-up sound seconds
+// late, over whatever follows. So for as long as it is held, a page timer tells the mixer
 // how much time went by (rlsdl_audio_watch's `moveOn`), and a sound that has
 // ended by then is never heard.
 //
