@@ -24,3 +24,17 @@ endif()
 # Configure checks only compile: each emcc link costs seconds of node, and
 # the libc they look for is emscripten's, all of it linkable.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# Release flags of every browser program, here rather than in each
+# CMakeLists.txt. The page downloads its code before its first frame, so
+# bytes count: the game and the layer compile -O2 (-O3 mostly inlines and
+# unrolls into a bigger file; the hot loops are SDL's blits, built apart by
+# scripts/web-deps.sh with their own flags), and the link is -Oz, where
+# wasm-opt shrinks the whole program. Against -O3 for both: 67 KB less wasm
+# (14 KB gzipped), with no frame cost this machine could tell apart from its
+# noise (bench/README.md, "The page's load"). FORCE: the
+# toolchain owns them, so a tree configured before a change here picks it up;
+# change them here, not with -D.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags (cmake/emscripten-web.cmake)" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags (cmake/emscripten-web.cmake)" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "Release link flags (cmake/emscripten-web.cmake)" FORCE)
