@@ -2,9 +2,9 @@
 # web.sh -- build Vexmora for the browser (WebAssembly) on Debian, with
 # Debian's emscripten, into a folder any static web host can serve:
 # dist/vexmora-web/ (index.html, vexmora.<hash>.js, vexmora.<hash>.wasm,
-# and the preloaded data/: vexmora.<hash>.data with its loader
-# vexmora-data.<hash>.js) and the same as dist/vexmora-web.zip, index.html
-# at its root. Installs what is missing first; the browser builds of SDL2 and
+# and data/ in the parts the page fetches while the game runs:
+# vexmora-boot.<hash>.data, vexmora-music.<hash>.data) and the same as
+# dist/vexmora-web.zip, index.html at its root. Installs what is missing first; the browser builds of SDL2 and
 # libxmp are made once (scripts/web-deps.sh) and kept in ~/.cache/vexmora.
 #
 # Every file but index.html is named after its content, so a host may let
@@ -21,20 +21,26 @@ source scripts/deps.sh
 
 # stage <build folder> <site folder>: the build's files, each renamed
 # name.<hash>.ext (16 hex digits of its SHA-256), and the page with those
-# names written in.
+# names and their sizes in bytes written in (a server that compresses sends
+# no size of the file itself, and the page shows its download), with the
+# table of the data parts' files (vexmora-parts.json).
 stage() {
-  local from=$1 to=$2 file hash named files=""
+  local from=$1 to=$2 file hash named parts files=""
   rm -rf "$to"
   mkdir -p "$to"
   cp "$from/vexmora.html" "$to/index.html"
-  for file in vexmora.js vexmora.wasm vexmora-data.js vexmora.data; do
+  parts=$(grep -o '"file": "[^"]*"' "$from/vexmora-parts.json" | cut -d'"' -f4)
+  for file in vexmora.js vexmora.wasm $parts; do
     hash=$(sha256sum "$from/$file" | cut -c1-16)
     named="${file%.*}.$hash.${file##*.}"
     cp "$from/$file" "$to/$named"
-    files="$files${files:+, }\"$file\": \"$named\""
+    files="$files${files:+, }\"$file\": { \"url\": \"$named\", \"bytes\": $(wc -c <"$from/$file") }"
     sed -i "s|src=\"$file\"|src=\"$named\"|" "$to/index.html"
   done
   sed -i "s|/\*vexmora-files\*/{}/\*vexmora-files\*/|{ $files }|" "$to/index.html"
+  # The table is one line of JSON; sed's replacement gives & and \ a meaning.
+  sed -i "s|/\*vexmora-parts\*/\[\]/\*vexmora-parts\*/|$(sed 's/[&\\|]/\\&/g' "$from/vexmora-parts.json")|" \
+    "$to/index.html"
 }
 
 SERVE=0

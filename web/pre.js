@@ -1,11 +1,19 @@
 // pre.js -- what the browser build does around the game's own code.
 //
-// The working folder is /vexmora: data/ is preloaded into it (never stored).
+// The working folder is /vexmora. The game starts as soon as its code is in;
+// its data/ arrives meanwhile, in parts fetched one after the other (the
+// page's table says which files each holds: web/shell.html), each file
+// written into the folder as soon as its bytes are in (never stored). Until
+// then the layer finds it in Module.rlsdlArrivals as 'coming', and as 'lost'
+// once its part has failed for good. The game's shell waits for the first
+// part, what the boot screen loads, before it starts the boot screen
+// (Module.vexmoraBootReady); the music comes after it.
+//
 // Of what the game writes there only the best score (userdata.kdat) is kept,
 // in the page's IndexedDB; the log lives in memory and in the console. The
-// store is read back before the game's first line runs and written when the
-// game asks (FlushStorage), when the page is hidden or closed, and when the
-// run ends.
+// store is read back while the game shows its first frames, before its boot
+// screen starts, and written when the game asks (FlushStorage), when the page
+// is hidden or closed, and when the run ends.
 //
 // A store that cannot be opened, or does not answer within 3 s, is left
 // alone for the whole run: the game starts without it, the page says once
@@ -30,7 +38,7 @@ function vexmoraStorageOff(why) {
 }
 
 // The folder is mounted before anything else runs (preInit), so that the
-// data package, unpacked in preRun, lands in it.
+// data, written from preRun on, lands in it.
 Module['preInit'] = [].concat(Module['preInit'] || []);
 Module['preInit'].push(function vexmoraMountStorage() {
   FS.mkdir(VEXMORA_WORK);
@@ -81,18 +89,17 @@ Module['preRun'].push(function vexmoraSdlWaitsOff() {
 });
 
 // The stored files are read back once the wasm memory exists (files are
-// written into it), and the game's first line (static constructors
-// included) waits for them, or for the time limit.
+// written into it). The game does not wait for them to start, only its boot
+// screen does (Module.vexmoraBootReady), so the first frame is drawn meanwhile;
+// nothing reads or writes the best score before the boot screen.
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function vexmoraReadStorage() {
-  addRunDependency('vexmora-storage');
   var timer = 0;
   function settle(err) {
     if (vexmoraStore !== 'opening') return;
     clearTimeout(timer);
     if (err) vexmoraStorageOff(err);
     else vexmoraStore = 'open';
-    removeRunDependency('vexmora-storage');
   }
   timer = setTimeout(function () {
     settle('the browser\'s storage did not answer within ' + VEXMORA_STORE_WAIT_MS / 1000 + ' s');
@@ -107,6 +114,85 @@ Module['preRun'].push(function vexmoraReadStorage() {
     settle('the store could not be opened: ' + e);
   }
 });
+
+// The data parts, fetched by the page's downloader (Module.vexmoraFetch:
+// progress, stalls and retries) in order, from preRun on: the code is in by
+// then, so the data never takes bandwidth from it. Each part's table lists
+// [path, first byte, end] of every file in it; a file is written as soon as
+// the bytes up to its end are in, so the menu's music, first in its part,
+// plays before the game's has arrived.
+var vexmoraBootSettled = false;
+
+Module['preRun'].push(function vexmoraFetchData() {
+  var parts = Module['vexmoraParts'] || [];
+  var arrivals = (Module['rlsdlArrivals'] = Module['rlsdlArrivals'] || {});
+  FS.createPath(VEXMORA_WORK, 'data', true, true);  // the game looks for the folder at once
+  parts.forEach(function (part) {
+    part.files.forEach(function (file) {
+      var slash = file[0].lastIndexOf('/');
+      if (slash > 0) FS.createPath(VEXMORA_WORK, file[0].slice(0, slash), true, true);
+      arrivals[VEXMORA_WORK + '/' + file[0]] = 'coming';
+    });
+  });
+  if (!parts.length || !Module['vexmoraFetch']) {
+    vexmoraBootSettled = true;
+    return;
+  }
+  function fetchPart(index) {
+    var part = parts[index];
+    if (!part) return;
+    var size = 0;
+    part.files.forEach(function (file) { size = Math.max(size, file[2]); });
+    var written = {};
+    var buffer = null;
+    function writeUpTo(count) {
+      part.files.forEach(function (file) {
+        if (written[file[0]] || file[2] > count) return;
+        written[file[0]] = true;
+        var path = VEXMORA_WORK + '/' + file[0];
+        FS.writeFile(path, buffer.subarray(file[1], file[2]));
+        delete arrivals[path];
+      });
+    }
+    Module['vexmoraFetch'](part.file, function () {
+      buffer = new Uint8Array(size);
+      return {
+        chunk: function (bytes, count) {
+          if (count > size) return;  // the downloader finds the length wrong at the end
+          buffer.set(bytes, count - bytes.length);
+          writeUpTo(count);
+        },
+        end: function () {},
+        fail: function () {},
+      };
+    }).then(function () {
+      writeUpTo(size);
+      buffer = null;
+      if (index === 0) {
+        vexmoraBootSettled = true;
+        if (Module['vexmoraBootIn']) Module['vexmoraBootIn']();
+      }
+      fetchPart(index + 1);
+    }, function (why) {
+      buffer = null;
+      var lost = [];
+      part.files.forEach(function (file) {
+        if (written[file[0]]) return;
+        arrivals[VEXMORA_WORK + '/' + file[0]] = 'lost';
+        lost.push(file[0]);
+      });
+      if (Module['vexmoraPartFailed']) Module['vexmoraPartFailed'](part, lost, String(why));
+      if (index === 0) vexmoraBootSettled = true;  // the boot screen finds its files missing
+      else fetchPart(index + 1);
+    });
+  }
+  fetchPart(0);
+});
+
+// Asked by the game's shell each frame until it starts the boot screen.
+Module['vexmoraBootReady'] = function () {
+  return vexmoraBootSettled && vexmoraStore !== 'opening';
+};
 
 // One write to IndexedDB at a time; a flush asked for meanwhile runs next.
 // Module.vexmoraFlushes counts the finished ones.

@@ -57,6 +57,10 @@ int TestAudioSampleRate(void);              // mixer rate in frames per second
 float TestAudioLimiterThreshold(void);      // loudest |sample| the mix lets out; louder sums are turned down to it
 int TestAudioDelayFrames(void);             // frames the mix comes out behind the voices and streams
 
+// Files on their way: what the browser build sees while the page is still
+// downloading a file, played on any platform ------------------------------------
+void TestFileArrival(const char *path, int arrival);  // 1: on its way (not in the folder yet), 2: lost (its download failed), 0: as the disk says again
+
 // clang-format on
 
 #ifdef __cplusplus

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "config.h"
@@ -76,8 +77,13 @@ public:
 struct MusicBuffer : rAudioBuffer {
     static constexpr BufferKind kKind = BufferKind::kMusic;
     MusicBuffer() : rAudioBuffer(kKind), ring(RLSDL_MUSIC_RING_FRAMES * RLSDL_AUDIO_CHANNELS) {}
-    std::unique_ptr<MusicDecoder> decoder;  // main thread only
+    std::unique_ptr<MusicDecoder> decoder;  // main thread only; null while the file is on its way
     std::vector<float> scratch;             // main thread only: decode target
+    // A stream loaded before its file arrived (the browser's downloads): the
+    // file it waits for (empty once opened, or given up), and whether it
+    // should start once open (played, not stopped since). Main thread only.
+    std::string awaited;
+    bool startWhenOpen = false;
 
     // Guarded by MixLock():
     std::vector<float> ring;  // RLSDL_MUSIC_RING_FRAMES stereo frames

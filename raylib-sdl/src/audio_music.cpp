@@ -4,11 +4,19 @@
 // each call decodes enough to top the stream's ring up (RLSDL_MUSIC_RING_FRAMES,
 // a few frames' worth), and the mixer plays what is there. When the program
 // stops calling, the ring runs dry and the stream falls silent.
+//
+// A file still on its way (the browser build downloads its music while the
+// program runs: platform.h) gives a stream without a decoder. Each
+// UpdateMusicStream looks whether the file is in; once it is, the stream
+// opens and, if it was played and not stopped since, starts from its
+// beginning with the volume, pitch and looping set meanwhile. A file whose
+// download failed leaves the stream silent for good, as a missing file does.
 #include <algorithm>
 #include <cmath>
 
 #include "audio_internal.h"
 #include "config.h"
+#include "platform.h"
 
 using namespace rlsdl;
 
@@ -17,6 +25,10 @@ namespace {
 MusicBuffer *BufferOf(Music music) { return BufferAs<MusicBuffer>(music.stream); }
 
 std::unique_ptr<MusicDecoder> OpenMusicFile(const char *path, const char **why) {
+    if (PlatformFileArrival(path) == Arrival::kLost) {
+        *why = "its download failed";
+        return nullptr;
+    }
     if (!FileExists(path)) {
         *why = "file not found";
         return nullptr;
@@ -67,30 +79,56 @@ void ResetPlaybackLocked(MusicBuffer &music) {
     music.framesPlayed = 0;
 }
 
+// A stream waiting for its file opens once the file is in, and starts if it
+// was played meanwhile. True when the stream has a decoder.
+bool OpenWhenArrived(MusicBuffer &music) {
+    if (music.decoder != nullptr) return true;
+    if (music.awaited.empty() || PlatformFileArrival(music.awaited.c_str()) == Arrival::kOnItsWay) return false;
+    const char *why = "";
+    music.decoder = OpenMusicFile(music.awaited.c_str(), &why);
+    if (music.decoder == nullptr) Warn("cannot load music %s: %s", music.awaited.c_str(), why);
+    music.awaited.clear();
+    if (music.decoder == nullptr) return false;
+    std::lock_guard<std::mutex> lock(MixLock());
+    if (music.startWhenOpen && AudioLiveLocked()) {
+        ResetPlaybackLocked(music);
+        music.playing = true;
+    }
+    music.startWhenOpen = false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
+// A stream whose file is on its way has no length or context yet: those
+// fields stay 0 in the Music the program holds, even after it opens.
 Music LoadMusicStream(const char *fileName) {
     Music music = {};
     const char *why = "no file name";
-    std::unique_ptr<MusicDecoder> decoder = fileName != nullptr ? OpenMusicFile(fileName, &why) : nullptr;
-    if (decoder == nullptr) {
+    const bool onItsWay = fileName != nullptr && PlatformFileArrival(fileName) == Arrival::kOnItsWay;
+    std::unique_ptr<MusicDecoder> decoder =
+        fileName != nullptr && !onItsWay ? OpenMusicFile(fileName, &why) : nullptr;
+    if (decoder == nullptr && !onItsWay) {
         Warn("cannot load music %s: %s", fileName != nullptr ? fileName : "(null)", why);
         return music;
     }
     MusicBuffer *buffer = new MusicBuffer;
     buffer->decoder = std::move(decoder);
+    if (onItsWay) buffer->awaited = fileName;
     buffer->scratch.resize(static_cast<size_t>(RLSDL_MUSIC_RING_FRAMES) * RLSDL_AUDIO_CHANNELS);
     {
         std::lock_guard<std::mutex> lock(MixLock());
         TheMixer().musics.push_back(buffer);
     }
     music.stream = MixerStream(buffer);
-    music.frameCount = buffer->decoder->LengthFrames();
     music.looping = true;
-    music.ctxType = buffer->decoder->ContextType();
-    music.ctxData = buffer->decoder->Context();
+    if (buffer->decoder != nullptr) {
+        music.frameCount = buffer->decoder->LengthFrames();
+        music.ctxType = buffer->decoder->ContextType();
+        music.ctxData = buffer->decoder->Context();
+    }
     return music;
 }
 
@@ -107,6 +145,10 @@ void UnloadMusicStream(Music music) {
 void PlayMusicStream(Music music) {
     MusicBuffer *buffer = BufferOf(music);
     if (buffer == nullptr) return;
+    if (!OpenWhenArrived(*buffer)) {
+        buffer->startWhenOpen = !buffer->awaited.empty();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(MixLock());
         if (!AudioLiveLocked()) return;
@@ -120,7 +162,7 @@ void PlayMusicStream(Music music) {
 
 void UpdateMusicStream(Music music) {
     MusicBuffer *buffer = BufferOf(music);
-    if (buffer == nullptr) return;
+    if (buffer == nullptr || !OpenWhenArrived(*buffer)) return;
     int room = 0;
     {
         std::lock_guard<std::mutex> lock(MixLock());
@@ -139,6 +181,8 @@ void UpdateMusicStream(Music music) {
 void StopMusicStream(Music music) {
     MusicBuffer *buffer = BufferOf(music);
     if (buffer == nullptr) return;
+    buffer->startWhenOpen = false;
+    if (buffer->decoder == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(MixLock());
         buffer->playing = false;
@@ -185,14 +229,14 @@ void SetMusicPitch(Music music, float pitch) {
 
 float GetMusicTimeLength(Music music) {
     MusicBuffer *buffer = BufferOf(music);
-    if (buffer == nullptr) return 0.0f;
+    if (buffer == nullptr || buffer->decoder == nullptr) return 0.0f;
     return static_cast<float>(buffer->decoder->LengthFrames()) / RLSDL_AUDIO_SAMPLE_RATE;
 }
 
 // Position within the track: wraps back to 0 each time a looping stream starts over.
 float GetMusicTimePlayed(Music music) {
     MusicBuffer *buffer = BufferOf(music);
-    if (buffer == nullptr) return 0.0f;
+    if (buffer == nullptr || buffer->decoder == nullptr) return 0.0f;
     const std::uint64_t length = buffer->decoder->LengthFrames();
     std::lock_guard<std::mutex> lock(MixLock());
     const std::uint64_t played = length > 0 ? buffer->framesPlayed % length : buffer->framesPlayed;

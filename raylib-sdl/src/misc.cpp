@@ -9,6 +9,7 @@
 
 #include "config.h"
 #include "internal.h"
+#include "platform.h"
 
 // Visual C++'s <sys/stat.h> has the S_IF* bits but not these two tests.
 #ifndef S_ISREG
@@ -36,9 +37,14 @@ bool HasExtension(const char *path, const char *ext) {
 
 extern "C" {
 
+// A file the platform is still bringing in counts as there; one it failed
+// to bring as missing (platform.h).
 bool FileExists(const char *fileName) {
+    if (fileName == nullptr) return false;
+    const rlsdl::Arrival arrival = rlsdl::PlatformFileArrival(fileName);
+    if (arrival != rlsdl::Arrival::kAsOnDisk) return arrival == rlsdl::Arrival::kOnItsWay;
     struct stat st;
-    return fileName != nullptr && stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
+    return stat(fileName, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const char *dirPath) {

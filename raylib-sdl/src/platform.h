@@ -28,4 +28,17 @@ void PlatformFrameWait(double seconds, double period);  // the pacing's wait: `s
 
 }  // namespace rlsdl
 
+// Files the program's host is still bringing in -------------------------------
+// In the browser the page downloads the program's data while it runs, and
+// keeps a table of the files still on their way and of those whose download
+// failed; elsewhere every file is simply as the disk says (tests may mark
+// some with TestFileArrival).
+namespace rlsdl {
+
+enum class Arrival { kAsOnDisk, kOnItsWay, kLost };
+
+Arrival PlatformFileArrival(const char *path);  // a relative path is taken from the working folder
+
+}  // namespace rlsdl
+
 #endif  // RAYLIB_SDL_PLATFORM_H

@@ -1,7 +1,8 @@
 // test_audio_music.cpp -- music streams as a frame loop drives them: one UpdateMusicStream
 // per frame, heard through the offline mix. An OGG (22050 Hz mono, so it is
 // resampled) and an XM written by the test are each played to the end, looped,
-// starved, stopped, paused, pitched and turned down, and their time played read.
+// starved, stopped, paused, pitched and turned down, and their time played read;
+// and each loaded while its file is still on its way.
 #include <gtest/gtest.h>
 
 #include "test_audio_support.h"
@@ -253,6 +254,80 @@ TEST_P(MusicMix, PitchScalesTheRateTheTrackIsPlayedAt) {
 
 INSTANTIATE_TEST_SUITE_P(OggAndXm, MusicMix, ::testing::Values("ogg", "xm"),
                          [](const auto &info) { return std::string(info.param); });
+
+// A file on its way (the browser build downloads its music while the game
+// runs): the stream is silent meanwhile and nothing waits for the file; once
+// it is in, a stream played and not stopped meanwhile starts from its
+// beginning with the volume and looping set meanwhile, exactly as one whose
+// file was there all along.
+TEST_P(MusicMix, AStreamWhoseFileIsOnItsWayStartsOnceItIsIn) {
+    const struct {
+        const char *what;
+        bool play, stop;
+        float volume;
+        bool looping;
+    } cases[] = {
+        {"played", true, false, 1.0f, true},
+        {"played at half volume, not looping", true, false, 0.5f, false},
+        {"played, then stopped", true, true, 1.0f, true},
+        {"never played", false, false, 1.0f, true},
+    };
+    const std::string bytes = testkit::ReadFile(Path());
+    const std::string late = scratch_->File(std::string("late.") + GetParam());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        music_.looping = c.looping;
+        SetMusicVolume(music_, c.volume);
+        StopMusicStream(music_);
+        if (c.play && !c.stop) PlayMusicStream(music_);
+        const std::vector<float> expected = PlayFrames(music_, 75);
+        StopMusicStream(music_);
+        LetOut();
+
+        std::remove(late.c_str());
+        TestFileArrival(late.c_str(), 1);
+        EXPECT_TRUE(FileExists(late.c_str())) << "a file on its way counts as there";
+        Music music = LoadMusicStream(late.c_str());
+        ASSERT_NE(music.stream.buffer, nullptr);
+        music.looping = c.looping;
+        SetMusicVolume(music, c.volume);
+        if (c.play) PlayMusicStream(music);
+        if (c.stop) StopMusicStream(music);
+        EXPECT_EQ(Peak(PlayFrames(music, 30)), 0.0f) << "silent while the file is on its way";
+        testkit::WriteFile(late, bytes);
+        TestFileArrival(late.c_str(), 0);
+        EXPECT_EQ(PlayFrames(music, 75), expected);
+        UnloadMusicStream(music);
+        LetOut();
+    }
+}
+
+// A stream unloaded while its file is on its way, and one whose download
+// failed: silent, one warning naming the file, and a failed file is missing.
+TEST_P(MusicMix, AStreamWhoseFileIsLostOrUnloadedStaysSilent) {
+    const std::string late = scratch_->File(std::string("lost.") + GetParam());
+    std::remove(late.c_str());
+    TestFileArrival(late.c_str(), 1);
+    Music unloaded = LoadMusicStream(late.c_str());
+    PlayMusicStream(unloaded);
+    UnloadMusicStream(unloaded);
+    Music music = LoadMusicStream(late.c_str());
+    PlayMusicStream(music);
+    EXPECT_EQ(Peak(PlayFrames(music, 10)), 0.0f);
+
+    testkit::WriteFile(late, testkit::ReadFile(Path()));
+    TestFileArrival(late.c_str(), 2);
+    EXPECT_FALSE(FileExists(late.c_str())) << "a file whose download failed counts as missing";
+    std::vector<float> heard;
+    const std::string out = CaptureOutput([&] { heard = PlayFrames(music, 30); });
+    EXPECT_EQ(Peak(heard), 0.0f);
+    EXPECT_FALSE(IsMusicStreamPlaying(music));
+    EXPECT_EQ(CountLines(out, "WARNING: "), 1) << out;
+    EXPECT_NE(out.find(late), std::string::npos) << "the warning names the file: " << out;
+    UnloadMusicStream(music);
+    EXPECT_EQ(LoadMusicStream(late.c_str()).stream.buffer, nullptr) << "loaded again, it is missing";
+    TestFileArrival(late.c_str(), 0);
+}
 
 // An XM whose samples are stored as Ogg Vorbis streams (tools/gen_oxm.py): libxmp
 // decodes them with a Vorbis decoder of its own, which must stay its own

@@ -4,10 +4,13 @@
 // lines of the log and then runs one frame per pass until the window should
 // close. Every screen updates and draws itself inside its Think; the shell
 // only handles the fullscreen chord, the placeholder frame and shutdown.
+// In the browser the placeholder stays until the boot screen's files have
+// arrived (BootReady.h); on the desktop it is drawn once.
 #include "app/winmain.h"
 
 #include <raylib.h>
 
+#include "app/BootReady.h"
 #include "app/globals.h"
 #include "app/shell.h"
 #include "app/window.h"
@@ -48,7 +51,7 @@ void RunShellFrame() {
         gs->Think();
     }
     EndDrawing();
-    if (gs == nullptr) {
+    if (gs == nullptr && BootReady()) {
         // The boot screen loads everything while the placeholder stays on screen.
         gs = new StartGameState();
         gs->Init();

@@ -4,7 +4,7 @@
 //
 //   node tests/web/sound_and_pad.js <site folder> <results folder>
 //
-// One browser, two pages, one after the other:
+// One browser, pages one after the other:
 //   sound  a pad plugged in before the page loads skips the credits (a pad
 //          button is no gesture: still silence), the menu waits silent, a
 //          click lets the sound out; then the menu music, a stall, a game
@@ -14,13 +14,22 @@
 //          Then the output is held again, as a phone holds it after a call
 //          or an app switch (the script suspends it): once let out by a
 //          tap, once by the page being shown again.
+//   late   the server holds the music's part back until the menu shows and
+//          a click has let the sound out; then lets it go.
+//   lost   the server cuts the music's part short on every try, after the
+//          boot screen's check: a whole run without music.
+//   progress  the page under a phone's network and CPU (Lighthouse's mobile
+//          profile as DevTools applies it), until the game's first frame:
+//          the download as the page shows it.
+// The last three fetch everything afresh (no cache).
 //
 // What the page plays is tapped between SDL's node and the speakers: every
 // block's level, and the first seconds after the first audible sample.
 // The results folder gets: <page>-<step>-<n>.png canvas frames, console.txt
 // ("<page> <type>: <text>"), errors.txt, results.json (each page's audio
 // blocks as [ms, frames, sum of squares, peak], marks in the same ms, the
-// output's rate, the output's state at each step, the audio session's type)
+// output's rate, the output's state at each step, the audio session's type;
+// the music part's requests; the progress texts before the first frame)
 // and <page>-first-seconds.f32 (interleaved stereo floats).
 'use strict';
 const fs = require('fs');
@@ -115,6 +124,60 @@ function audioSessionStandIn() {
   Object.defineProperty(Navigator.prototype, 'audioSession', { configurable: true, value: { type: 'auto' } });
 }
 
+// In the page, before its scripts: when the progress text changed, and when
+// the canvas got its first picture (the game's first frame).
+function loadWatch() {
+  const watch = (window.__vxLoad = { texts: [], firstFrameMs: null });
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (watch.firstFrameMs === null) watch.firstFrameMs = performance.now();
+    return put.apply(this, args);
+  };
+  const look = () => {
+    const el = document.getElementById('progress');
+    const text = el ? el.textContent : null;
+    const last = watch.texts[watch.texts.length - 1];
+    if (text !== null && (!last || last[1] !== text)) watch.texts.push([performance.now(), text]);
+  };
+  new MutationObserver(look).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+// Lighthouse's mobile profile, as DevTools applies it.
+const MOBILE_NETWORK = { offline: false, latency: 562.5, downloadThroughput: (1474.56 * 1024) / 8,
+                         uploadThroughput: (675 * 1024) / 8 };
+const MOBILE_CPU_SLOWDOWN = 4;
+
+// The music's part of the data, as the server is asked for it.
+const MUSIC_PART = /\/vexmora-music\.[0-9a-f]{16}\.data$/;
+const CUT_AFTER_BYTES = 64 * 1024;
+
+// The server's answer to the music's part: as any file ('serve'), held until
+// release() ('hold'), or cut short on every try ('cut': the headers and the
+// first bytes, then the connection closed). Every request of it is noted.
+function musicPartControl(server, site) {
+  const serveFile = server.listeners('request')[0];
+  const control = { mode: 'serve', held: [], requests: [] };
+  server.removeAllListeners('request');
+  server.on('request', (req, res) => {
+    const name = new URL(req.url, 'http://127.0.0.1').pathname;
+    if (!MUSIC_PART.test(name) || control.mode === 'serve') return serveFile(req, res);
+    control.requests.push({ mode: control.mode, at: Date.now() });
+    if (control.mode === 'hold') {
+      control.held.push([req, res]);
+      return;
+    }
+    const body = fs.readFileSync(path.join(site, name));
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length,
+                         'Cache-Control': 'no-store' });
+    res.write(body.subarray(0, CUT_AFTER_BYTES), () => setTimeout(() => req.socket.destroy(), 100));
+  });
+  control.release = () => {
+    control.mode = 'serve';
+    for (const [req, res] of control.held.splice(0)) if (!req.socket.destroyed) serveFile(req, res);
+  };
+  return control;
+}
+
 // The standard mapping's numbers.
 const PAD_A = 0;
 const STICK_X = 0;
@@ -128,25 +191,35 @@ async function main() {
   const consoleLines = [];
   const errors = [];
   const server = await serve(site, 0);
+  const musicPart = musicPartControl(server, site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const { context, close } = await launchProfile([AUTOPLAY], { hasTouch: true, viewport: { width: 1000, height: 800 } });
   const started = Date.now();
 
   // One page of the run and its helpers.
-  async function openPage(name, padAtLoad) {
+  async function openPage(name, padAtLoad, afresh = false) {
     const page = await context.newPage();
     const mine = [];
     await page.addInitScript(audioTap, CAPTURE_SECONDS);
     await page.addInitScript(fakePad, padAtLoad);
     await page.addInitScript(audioSessionStandIn);
+    await page.addInitScript(loadWatch);
     page.on('console', (m) => {
       consoleLines.push(`${name} ${m.type()}: ${m.text()}`);
       if (m.type() === 'log') mine.push(m.text());
     });
     page.on('pageerror', (e) => errors.push(`${name} pageerror: ${e.message}`));
-    page.on('requestfailed', (r) => errors.push(`${name} requestfailed: ${r.url()}`));
-    const record = (results.pages[name] = { marks: {}, steps: [] });
+    const record = (results.pages[name] = { marks: {}, steps: [], failedRequests: [] });
+    page.on('requestfailed', (r) => {
+      // The music's part cut short is what the lost page is about.
+      if (name === 'lost' && MUSIC_PART.test(new URL(r.url()).pathname)) record.failedRequests.push(r.url());
+      else errors.push(`${name} requestfailed: ${r.url()}`);
+    });
     const cdp = await context.newCDPSession(page);
+    if (afresh) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    }
     // Playwright's page.evaluate runs as a user gesture, which would let the
     // sound out: the script looks into the page through DevTools instead.
     const run = async (fn, arg) => {
@@ -159,6 +232,7 @@ async function main() {
     };
     const p = {
       page,
+      cdp,
       record,
       run,
       now: () => run(() => performance.now()),
@@ -211,6 +285,22 @@ async function main() {
           await sleep(300);
         }
         await p.waitLog('Entering Main Menu!', menusBefore + 1, 5);
+      },
+      // Waits (a minute at most) until the game-over screen shows.
+      waitGameOver: async () => {
+        const shown = () => run(() => {
+          const c = document.getElementById('canvas');
+          const d = c.getContext('2d').getImageData(0, 0, 800, 600).data;
+          const black = (x, y) => (d[4 * (y * 800 + x)] | d[4 * (y * 800 + x) + 1] | d[4 * (y * 800 + x) + 2]) === 0;
+          let white = 0;
+          for (let y = 200; y < 255; y++) {
+            for (let x = 250; x < 600; x++) if (d[4 * (y * 800 + x)] > 230 && d[4 * (y * 800 + x) + 2] > 230) white++;
+          }
+          return black(0, 0) && black(799, 0) && black(0, 599) && black(799, 599) && white > 100;
+        });
+        const until = Date.now() + 60000;
+        while (Date.now() < until && !(await shown())) await sleep(250);
+        await sleep(500);
       },
       // Waits for the first seconds after the first audible sample.
       waitForCapture: async (seconds) => {
@@ -311,19 +401,7 @@ async function main() {
       await b.pad({ buttons: { [PAD_A]: false } });
 
       // Standing still loses the game; then the results screen.
-      const gameOver = () => b.run(() => {
-        const c = document.getElementById('canvas');
-        const d = c.getContext('2d').getImageData(0, 0, 800, 600).data;
-        const black = (x, y) => (d[4 * (y * 800 + x)] | d[4 * (y * 800 + x) + 1] | d[4 * (y * 800 + x) + 2]) === 0;
-        let white = 0;
-        for (let y = 200; y < 255; y++) {
-          for (let x = 250; x < 600; x++) if (d[4 * (y * 800 + x)] > 230 && d[4 * (y * 800 + x) + 2] > 230) white++;
-        }
-        return black(0, 0) && black(799, 0) && black(0, 599) && black(799, 599) && white > 100;
-      });
-      const until = Date.now() + 60000;
-      while (Date.now() < until && !(await gameOver())) await sleep(250);
-      await sleep(500);
+      await b.waitGameOver();
       await b.shots('game-over');
       b.record.stateAfterRun = await b.outputState();
       await b.press(PAD_A);  // back to the menu
@@ -367,6 +445,69 @@ async function main() {
       await b.keepAudio().catch(() => {});
       await b.page.close();
     }
+
+    // --- late: the music's part held back until the menu shows -------------------------
+    const c = await openPage('late', true, true);
+    try {
+      musicPart.mode = 'hold';
+      await c.page.goto(url);
+      await c.waitLog('Initialized AlsoStartGameState!', 1, 60);
+      await c.skipCredits(0);
+      await c.mark('menu');
+      await c.page.mouse.move(...(await c.at(120, 560)));  // no button there
+      await c.page.mouse.down();
+      await sleep(80);
+      await c.page.mouse.up();
+      await sleep(1500);  // the sound is out; the music is not in
+      c.record.heldRequests = musicPart.held.length;
+      await c.mark('release');
+      musicPart.release();
+      await c.waitForCapture(CAPTURE_SECONDS + 10);
+    } finally {
+      musicPart.release();
+      await c.keepAudio().catch(() => {});
+      await c.page.close();
+    }
+
+    // --- lost: the music's part cut short on every try; a whole run ---------------------
+    const d = await openPage('lost', false, true);
+    try {
+      musicPart.mode = 'cut';
+      await d.page.goto(url);
+      await d.waitLog('Initialized AlsoStartGameState!', 1, 60);
+      await d.run(() => window.__vxPad.plug());
+      await d.skipCredits(0);
+      await d.press(PAD_A);  // start; standing still loses
+      await d.waitGameOver();
+      await d.shots('game-over', 1);
+      await d.press(PAD_A);  // back to the menu
+      await d.waitLog('Entering Main Menu!', 2, 10);
+      d.record.note = await d.run(() => document.getElementById('note').textContent);
+      d.record.musicRequests = musicPart.requests.filter((r) => r.mode === 'cut').length;
+      d.record.log = consoleLines.filter((l) => l.startsWith('lost log: ')).map((l) => l.slice('lost log: '.length));
+    } finally {
+      musicPart.mode = 'serve';
+      await d.page.close();
+    }
+
+    // --- progress: a phone's network and CPU, until the first frame ----------------------
+    const e = await openPage('progress', false, true);
+    try {
+      await e.cdp.send('Network.emulateNetworkConditions', MOBILE_NETWORK);
+      await e.cdp.send('Emulation.setCPUThrottlingRate', { rate: MOBILE_CPU_SLOWDOWN });
+      const start = Date.now();
+      await e.page.goto(url, { waitUntil: 'commit' });
+      let load = null;
+      while (Date.now() - start < 90000) {
+        load = await e.run(() => window.__vxLoad).catch(() => null);  // null while the page is on its way
+        if (load && load.firstFrameMs !== null) break;
+        await sleep(250);
+      }
+      Object.assign(e.record, load || {});
+    } finally {
+      await e.page.close();
+    }
+
     results.seconds = (Date.now() - started) / 1000;
   } catch (e) {
     results.failure = String((e && e.stack) || e);

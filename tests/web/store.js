@@ -9,7 +9,7 @@
 // written and kept by hiding the page; IndexedDB blocked, then an IndexedDB
 // that answers only after 5 s (each run tries to store a best of 3); the
 // reload that finds 500 still; an update to a second version (the same
-// wasm, another data package, made here from data/ plus one file); a crash
+// wasm, another boot data part, made here from data/ plus one file); a crash
 // in the middle of a game; a damaged best-score file, a lost game, the
 // game-over screen and the menu (last: a game that cannot read the file
 // stops the script). The results folder gets results.json,
@@ -36,14 +36,14 @@ const NEW_LOG = '=========== New Log';
 // In the page, before its own scripts: ?idb=blocked makes every IndexedDB
 // open fail as a browser that blocks storage does; ?idb=late makes the first
 // one answer only after 5 s; both note when that open was asked
-// (__vxOpenAt), and every page notes when the game's first line was
-// printed (__vxFirstLineAt). window.__vxThrowOnce makes the next canvas
+// (__vxOpenAt), and every page notes when the boot screen, which waits for
+// the store, started (__vxBootAt). window.__vxThrowOnce makes the next canvas
 // copy throw.
 function pageHooks() {
   const print = console.log;
   console.log = function (...args) {
-    if (window.__vxFirstLineAt === undefined && String(args[0]).includes('Loading Vexmora!')) {
-      window.__vxFirstLineAt = performance.now();
+    if (window.__vxBootAt === undefined && String(args[0]).includes('Initialized StartGameState!')) {
+      window.__vxBootAt = performance.now();
     }
     return print.apply(this, args);
   };
@@ -84,7 +84,7 @@ function pageHooks() {
   };
 }
 
-// The second version: the same build with another data package.
+// The second version: the same build with another data/ (its first part changes, the music's does not).
 function makeUpdate(site, build, work) {
   const data = path.join(work, 'data');
   const files = path.join(work, 'build');
@@ -253,8 +253,8 @@ async function main() {
     for (const mode of ['blocked', 'late']) {
       const run = await load(mode, `?idb=${mode}`);
       run.note = await note();
-      // From the store's first open to the game's first line.
-      run.waitSeconds = await page.evaluate(() => (window.__vxFirstLineAt - window.__vxOpenAt) / 1000);
+      // From the store's first open to the boot screen.
+      run.waitSeconds = await page.evaluate(() => (window.__vxBootAt - window.__vxOpenAt) / 1000);
       run.readBack = await readFile('/vexmora/userdata.kdat');
       if (mode === 'late') await sleep(Math.max(0, 5500 - run.startSeconds * 1000));  // the answer came
       await writeBest(BEST_3);

@@ -7,7 +7,9 @@
 // sound let out again after a phone would have held it (a tap, the page
 // shown again), and asked for as playback where there is an audio session;
 // and a run played with a standard pad alone, plugged in before the page
-// loaded and after.
+// loaded and after. And the data on its way: music that arrives after the
+// menu showed, music that never arrives, and the download shown under a
+// phone's network.
 //
 // The desktop figures are the layer's offline mix of the same files, made
 // here. VEXMORA_WEB_RESULTS names the browser stage's results folder
@@ -23,7 +25,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <iostream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -198,25 +202,30 @@ TEST_F(BrowserSoundAndPad, SilentUntilTheFirstClickOrTapThenAtOnce) {
     }
 }
 
+// The first seconds heard on a page are the menu music's first seconds, at
+// the desktop's level.
+void ExpectTheMenuMusicFromItsBeginning(const Heard &page, const std::string &name) {
+    const Desktop &desktop = DesktopFigures();
+    const std::vector<float> heard = page.FirstSeconds(name);
+    ASSERT_GT(page.Rate(), 0);
+    ASSERT_GE(heard.size(), 2u * static_cast<size_t>(4.0 * page.Rate())) << "less than 4 s recorded";
+    const struct {
+        double seconds;
+        const char *what;
+    } windows[] = {{0.3, "the first 0.3 s (the chime's loudest)"}, {4.0, "the first 4 s"}};
+    for (const auto &w : windows) {
+        EXPECT_TRUE(NearLevel(RmsOfSeconds(heard, page.Rate(), 0, w.seconds),
+                              RmsOfSeconds(desktop.menu, 44100, 0, w.seconds), w.what));
+    }
+}
+
 // The menu music the game started before the gesture begins at the gesture,
 // at the desktop's level; the boot chime, over long before, is not heard.
 // The chime is loudest in its first 0.3 s: rung late, it would lift those.
 TEST_F(BrowserSoundAndPad, TheMenuMusicFromItsBeginningWithoutALateChime) {
-    const Desktop &desktop = DesktopFigures();
     for (const char *name : {"sound", "pad"}) {
         SCOPED_TRACE(name);
-        const Heard page = Page(name);
-        const std::vector<float> heard = page.FirstSeconds(name);
-        ASSERT_GT(page.Rate(), 0);
-        ASSERT_GE(heard.size(), 2u * static_cast<size_t>(4.0 * page.Rate())) << "less than 4 s recorded";
-        const struct {
-            double seconds;
-            const char *what;
-        } windows[] = {{0.3, "the first 0.3 s (the chime's loudest)"}, {4.0, "the first 4 s"}};
-        for (const auto &w : windows) {
-            EXPECT_TRUE(NearLevel(RmsOfSeconds(heard, page.Rate(), 0, w.seconds),
-                                  RmsOfSeconds(desktop.menu, 44100, 0, w.seconds), w.what));
-        }
+        ExpectTheMenuMusicFromItsBeginning(Page(name), name);
     }
 }
 
@@ -290,12 +299,83 @@ TEST_F(BrowserSoundAndPad, APadPlaysARunAlonePluggedInBeforeOrAfterLoad) {
     EXPECT_TRUE(Frame("pad-menu-back-0", [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }));
 }
 
+// The lost page's music is cut short on purpose: the browser's own console
+// errors for those requests are expected there, and only there.
 TEST_F(BrowserSoundAndPad, NoPageErrorAndNoConsoleError) {
     EXPECT_EQ(ReadFile(ResultFile("errors.txt")), "");
     std::ifstream in(ResultFile("console.txt"));
     for (std::string line; std::getline(in, line);) {
+        if (line.rfind("lost ", 0) == 0) continue;
         EXPECT_EQ(line.find(" error: "), std::string::npos) << line;
     }
+}
+
+// --- the data on its way -----------------------------------------------------
+
+bool Logged(const json &page, const std::string &part) {
+    for (const json &line : page.value("log", json::array())) {
+        if (line.get<std::string>().find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The server held the music's part back until the menu showed and a click
+// had let the sound out: silence until it was let go, then the menu music
+// from its beginning.
+TEST_F(BrowserSoundAndPad, MusicThatArrivesAfterTheMenuStartsFromItsBeginning) {
+    ASSERT_TRUE(results["pages"].contains("late")) << "the script did not reach the late page";
+    const Heard page = Page("late");
+    EXPECT_GE(page.page.value("heldRequests", 0), 1) << "the music was not asked for before the menu showed";
+    const double release = page.Mark("release");
+    ASSERT_GT(release, 0.0);
+    EXPECT_LE(page.PeakBefore(release), kAudible) << "something was heard before the music arrived";
+    const json heard = page.page.value("firstAudibleMs", json());
+    const double first = heard.is_number() ? heard.get<double>() : 0.0;
+    EXPECT_GT(first, release);
+    EXPECT_LT(first - release, 3000.0) << "the music came long after its file";
+    ExpectTheMenuMusicFromItsBeginning(page, "late");
+}
+
+// The server cut the music's part short on every try, after the boot screen
+// had checked its files: the page names the music's files, the game plays a
+// whole run without them, and nothing fails on the page.
+TEST_F(BrowserSoundAndPad, MusicThatNeverArrivesIsNamedAndTheGamePlaysOn) {
+    ASSERT_TRUE(results["pages"].contains("lost")) << "the script did not reach the lost page";
+    const json &page = results["pages"]["lost"];
+    EXPECT_GE(page.value("musicRequests", 0), 2) << "the music was not tried again";
+    EXPECT_TRUE(Logged(page, "Data is fine.")) << "the boot screen's check did not pass";
+    EXPECT_FALSE(Logged(page, "Data is incomplete"));
+    EXPECT_TRUE(Logged(page, "cannot load music data/menu_music.ogg")) << "the menu did not go on without its music";
+    const std::string note = page.value("note", "");
+    for (const char *file : {"data/menu_music.ogg", "data/sacredwar.ogg"}) {
+        EXPECT_NE(note.find(file), std::string::npos) << "the page does not name " << file << ": " << note;
+    }
+    int menus = 0;
+    for (const json &line : page.value("log", json::array())) menus += line == "Entering Main Menu!";
+    EXPECT_EQ(menus, 2) << "the run did not come back to the menu";
+    EXPECT_TRUE(Frame("lost-game-over-0", CheckGameOver));
+}
+
+// Under a phone's network and CPU the page shows the bytes as they arrive:
+// from its first text on, and changing at least three times before the
+// game's first frame.
+TEST_F(BrowserSoundAndPad, TheDownloadIsShownAsItArrivesOnAPhone) {
+    ASSERT_TRUE(results["pages"].contains("progress")) << "the script did not reach the progress page";
+    const json &page = results["pages"]["progress"];
+    const json frame = page.value("firstFrameMs", json());
+    ASSERT_TRUE(frame.is_number()) << "no first frame";
+    const std::regex shown(R"(Downloading\xE2\x80\xA6 (\d+\.\d) of (\d+\.\d) MB)");
+    std::vector<std::string> before;
+    for (const json &t : page.value("texts", json::array())) {
+        std::smatch m;
+        const std::string text = t[1].get<std::string>();
+        if (t[0].get<double>() < frame.get<double>() && std::regex_match(text, m, shown)) before.push_back(m[1]);
+    }
+    ASSERT_FALSE(before.empty()) << "no download shown before the first frame";
+    EXPECT_EQ(before.front(), "0.0") << "the first text is not the start of the download";
+    EXPECT_GE(before.size(), 4u) << "the text changed " << before.size() - 1 << " times before the first frame";
+    std::cout << "The first frame under the phone profile came at " << frame.get<double>() / 1000 << " s, after "
+              << before.size() << " progress texts\n";
 }
 
 }  // namespace

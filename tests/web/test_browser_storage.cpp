@@ -93,7 +93,7 @@ TEST_F(BrowserStorage, EveryFileButThePageIsNamedAfterItsContent) {
         kinds.insert(m[1].str() + "." + m[3].str());
     }
     EXPECT_EQ(pages, 1);
-    EXPECT_EQ(kinds, (std::set<std::string>{"vexmora.js", "vexmora.wasm", "vexmora-data.js", "vexmora.data"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"vexmora.js", "vexmora.wasm", "vexmora-boot.data", "vexmora-music.data"}));
 }
 
 TEST_F(BrowserStorage, TheZipHoldsTheFolderWithTheIndexAtItsTop) {
@@ -105,7 +105,7 @@ TEST_F(BrowserStorage, TheZipHoldsTheFolderWithTheIndexAtItsTop) {
 }
 
 // One profile, served a second version: the same wasm (kept from the first
-// load), a new data package, loaded whole; the best score stays.
+// load), a new first data part, loaded whole; the best score stays.
 TEST_F(BrowserStorage, AnUpdateLoadsWholeAndKeepsTheBestScore) {
     ASSERT_TRUE(results.contains("update")) << "the update was not reached";
     EXPECT_FALSE(results.contains("updateFailure")) << results.value("updateFailure", "");
@@ -140,8 +140,8 @@ TEST_F(BrowserStorage, HidingThePageStoresTheBestScoreAndOnlyIt) {
     EXPECT_EQ(stored, (std::vector<std::string>{"/vexmora/userdata.kdat"}));
 }
 
-// A store blocked, and one that answers only after 5 s: the game's first
-// line runs within about 3 s of the store being asked, the page says once that best scores will not be kept,
+// A store blocked, and one that answers only after 5 s: the boot screen
+// starts within about 3 s of the store being asked, the page says once that best scores will not be kept,
 // and the best of 500 is never replaced by the 3 each run tried to store.
 TEST_F(BrowserStorage, StorageThatCannotBeUsedIsSaidAndNeverWritten) {
     for (const char *phase : {"blocked", "late"}) {

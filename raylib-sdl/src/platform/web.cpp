@@ -97,3 +97,56 @@ void PlatformFrameWait(double seconds, double period) {
 }
 
 }  // namespace rlsdl
+
+// --- Files still on their way ---------------------------------------------------
+// The page that downloads the program's data keeps Module.rlsdlArrivals, a
+// table from absolute paths to 'coming' (not in the folder yet) or 'lost'
+// (its download failed for good); a path not in it is as the folder says.
+// The page fills it before the program starts and takes each file out as it
+// writes it into the folder.
+#include <raylib_testhooks.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+std::string Absolute(const char *path) {
+    if (path[0] == '/') return path;
+    char cwd[1024];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+    return std::string(cwd) + (cwd[1] != '\0' ? "/" : "") + path;
+}
+
+}  // namespace
+
+EM_JS(int, rlsdl_file_arrival, (const char *path), {
+    var table = Module['rlsdlArrivals'];
+    var state = table ? table[UTF8ToString(path)] : undefined;
+    return state === 'coming' ? 1 : state === 'lost' ? 2 : 0;
+});
+
+EM_JS(void, rlsdl_mark_arrival, (const char *path, int arrival), {
+    var table = Module['rlsdlArrivals'] = Module['rlsdlArrivals'] || {};
+    var name = UTF8ToString(path);
+    if (arrival === 1) table[name] = 'coming';
+    else if (arrival === 2) table[name] = 'lost';
+    else delete table[name];
+});
+
+namespace rlsdl {
+
+Arrival PlatformFileArrival(const char *path) {
+    if (path == nullptr || path[0] == '\0') return Arrival::kAsOnDisk;
+    switch (rlsdl_file_arrival(Absolute(path).c_str())) {
+        case 1: return Arrival::kOnItsWay;
+        case 2: return Arrival::kLost;
+        default: return Arrival::kAsOnDisk;
+    }
+}
+
+}  // namespace rlsdl
+
+extern "C" void TestFileArrival(const char *path, int arrival) {
+    if (path != nullptr) rlsdl_mark_arrival(Absolute(path).c_str(), arrival);
+}
