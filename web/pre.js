@@ -128,6 +128,7 @@ Module['vexmoraFlushStorage'] = function () {
       console.warn('Vexmora: the best score could not be stored (' + err + ')');
       if (Module['vexmoraNoStorage']) Module['vexmoraNoStorage'](String(err));
     }
+    else vexmoraAskToPersist();
     vexmoraFlushing = false;
     Module['vexmoraFlushes']++;
     if (vexmoraFlushAgain) {
@@ -136,6 +137,28 @@ Module['vexmoraFlushStorage'] = function () {
     }
   });
 };
+
+// Once a best score is first in the store, the browser is asked, once, to
+// keep the site's storage (browsers evict it under pressure, and Safari
+// after seven days without a visit, unless asked or installed). The ask is
+// remembered in localStorage, so a browser that asks its player does so
+// once; where localStorage is refused it is asked at most once a run. A
+// refusal changes nothing: the score is kept as long as the browser allows.
+var VEXMORA_PERSIST_ASKED = 'vexmora-persist-asked';
+var vexmoraPersistAsked = false;
+function vexmoraAskToPersist() {
+  var storage = typeof navigator !== 'undefined' ? navigator.storage : null;
+  if (vexmoraPersistAsked || !storage || !storage.persist) return;
+  if (!FS.analyzePath(VEXMORA_WORK + '/userdata.kdat').exists) return;
+  vexmoraPersistAsked = true;
+  try {
+    if (localStorage.getItem(VEXMORA_PERSIST_ASKED)) return;
+    localStorage.setItem(VEXMORA_PERSIST_ASKED, '1');
+  } catch (e) {
+    // no localStorage here: once a run it is
+  }
+  storage.persist().then(function () {}, function () {});
+}
 
 // A page that is hidden may be closed or discarded without another word.
 if (typeof document !== 'undefined') {
