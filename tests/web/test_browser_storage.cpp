@@ -121,7 +121,8 @@ TEST_F(BrowserStorage, AnUpdateLoadsWholeAndKeepsTheBestScore) {
     }
     for (const auto &item : results["updateHashes"].items()) {
         const bool same = results["siteHashes"].contains(item.key());
-        if (item.key() == "index.html" || same) continue;
+        // The worker (sw.js) is fetched by the browser, not by the page.
+        if (item.key() == "index.html" || item.key() == "sw.js" || same) continue;
         EXPECT_TRUE(fetched.count(item.key())) << item.key() << " of the second version was not fetched";
     }
 }
