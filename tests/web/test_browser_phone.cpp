@@ -147,8 +147,12 @@ TEST_F(BrowserPhone, AfterOneVisitTheGamePlaysWithNoNetwork) {
     EXPECT_EQ(OnlyCache(store["first"]["caches"], &first), SiteFiles(store["siteHashes"]))
         << store["first"]["caches"].dump();
     ASSERT_TRUE(store.contains("offline")) << "the page did not boot offline";
-    EXPECT_EQ(Requests(store, {"offline", "offlineAgain"}), std::vector<std::string>{})
-        << "the server was reached while offline";
+    // Only the browser's own check for a new worker reaches the server:
+    // DevTools' offline switch covers the page and its worker, not that
+    // check (on a real lost network it fails, and the kept worker stays).
+    std::vector<std::string> reached = Requests(store, {"offline", "offlineAgain"});
+    reached.erase(std::remove(reached.begin(), reached.end(), "/sw.js"), reached.end());
+    EXPECT_EQ(reached, std::vector<std::string>{}) << "the server was reached while offline";
     const std::string best500 = store["expected"].value("best500", "?");
     EXPECT_EQ(store["offline"].value("readBack", ""), best500);
     EXPECT_TRUE(web_results::AnyFrame("store", "15-offline-game-over", CheckGameOver));
