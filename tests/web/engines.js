@@ -346,15 +346,18 @@ async function main() {
       fs.mkdirSync(dir, { recursive: true });
       const results = {};
       let b = null;
+      const started = Date.now();
       try {
         b = await { firefox, webkit }[name]();
         results.version = b.version;
+        results.launchSeconds = (Date.now() - started) / 1000;
         await play(b, url, dir, results);
       } catch (e) {
         results.failure = String((e && e.stack) || e);
         process.exitCode = 1;
       } finally {
         if (b) await b.close().catch(() => {});
+        results.wholeSeconds = (Date.now() - started) / 1000;
         fs.writeFileSync(path.join(dir, 'results.json'), JSON.stringify(results, null, 2) + '\n');
       }
     }
