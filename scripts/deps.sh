@@ -36,7 +36,7 @@ VEXMORA_WEB_PACKAGES=(
 # PulseAudio server with a null sink for the sound of the last two; npm (for
 # playwright-core and puppeteer-core) is installed only where no npm comes
 # with the machine's nodejs already.
-VEXMORA_BROWSER_PACKAGES=(chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils xvfb xauth)
+VEXMORA_BROWSER_PACKAGES=(chromium firefox-esr webkit2gtk-driver pulseaudio xvfb)
 
 missing_packages() {
   local pkg
