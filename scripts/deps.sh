@@ -31,9 +31,12 @@ VEXMORA_WEB_PACKAGES=(
   cmake make pkg-config emscripten nodejs dpkg-dev xz-utils
   libstb-dev nlohmann-json3-dev
 )
-# Playing it (scripts/web-play.sh): Chromium; npm (for playwright-core) is
-# installed only where no npm comes with the machine's nodejs already.
-VEXMORA_BROWSER_PACKAGES=(chromium)
+# Playing it (scripts/web-play.sh): Chromium, Firefox ESR (driven over
+# WebDriver BiDi), WebKitGTK's MiniBrowser with its WebDriver (on Xvfb), and a
+# PulseAudio server with a null sink for the sound of the last two; npm (for
+# playwright-core and puppeteer-core) is installed only where no npm comes
+# with the machine's nodejs already.
+VEXMORA_BROWSER_PACKAGES=(chromium firefox-esr webkit2gtk-driver pulseaudio xvfb)
 
 missing_packages() {
   local pkg

@@ -5,7 +5,9 @@
 # and its files, store and crashes (tests/web/store.js), by touch on an
 # emulated phone (tests/web/play_touch.js), listening to its sound and with a
 # gamepad (tests/web/sound_and_pad.js), and a page of the layer alone playing
-# Ogg-sampled music (tests/web/music_page.js); then judge what they saw with
+# Ogg-sampled music (tests/web/music_page.js); then the same run in Firefox ESR
+# and WebKitGTK (tests/web/engines.js, on a virtual display, with a PulseAudio
+# null sink of its own for their sound); then judge what they saw with
 # the GoogleTests labelled "web" (tests/web/test_*.cpp), which share their
 # screen checks with the Linux and Windows runs. The frames, the console and
 # the recorded sound stay in build/web-play/.
@@ -35,7 +37,24 @@ echo "=== web: sound and gamepad (results: $RESULTS/sound-and-pad)"
 node tests/web/sound_and_pad.js dist/vexmora-web "$RESULTS/sound-and-pad" ||
   echo "=== web: the sound and pad script stopped early; the judge says where"
 
+# Firefox and WebKit play sound only through a sound server: a PulseAudio of
+# this run's own, with a null sink, listening on a socket in a scratch folder
+# (it finds no other server, and no other program finds it).
+echo "=== web: Firefox and WebKit (results: $RESULTS/firefox, $RESULTS/webkit)"
+pulse=$(mktemp -d)
+HOME=$pulse XDG_RUNTIME_DIR=$pulse pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm=yes \
+  --load="module-null-sink sink_name=vexmora" \
+  --load="module-native-protocol-unix socket=$pulse/native auth-anonymous=1" >"$pulse/log" 2>&1 &
+pulse_pid=$!
+for _ in $(seq 1 100); do [ -S "$pulse/native" ] && break; sleep 0.05; done
+PULSE_SERVER=unix:$pulse/native tests/with_display.sh node tests/web/engines.js dist/vexmora-web "$RESULTS" ||
+  echo "=== web: the engines script stopped early; the judge says where"
+kill "$pulse_pid" 2>/dev/null || true
+wait "$pulse_pid" 2>/dev/null || true
+rm -rf "$pulse"
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)" --target web_test_browser_playthrough web_test_browser_music \
-  web_test_browser_touch web_test_browser_sound_and_pad web_test_browser_storage
+  web_test_browser_touch web_test_browser_sound_and_pad web_test_browser_storage web_test_browser_engines \
+  web_test_browser_phone
 VEXMORA_WEB_RESULTS=$RESULTS ctest --preset release -L '^web$' --timeout 120

@@ -24,6 +24,7 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const HASHED = /\.[0-9a-f]{16}\.[a-z]+$/;

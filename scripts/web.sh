@@ -43,6 +43,38 @@ stage() {
     "$to/index.html"
 }
 
+# app_files <site folder>: what makes a staged folder a web app a phone can
+# keep, once stage() has named the game's files. The Home Screen icons
+# (web/icons, drawn by tools/gen_web_icons.py) and the manifest
+# (web/manifest.webmanifest) are named by content like the rest, with those
+# names written into the manifest and the page; then the service worker,
+# sw.js (a fixed name: the browser asks for it again at each visit), gets
+# the list of every file of the folder, whatever stage() put there, and a
+# version made of their hashes and the page's.
+app_files() {
+  local to=$1 file name hash named manifest list version
+  manifest=$(mktemp)
+  cp web/manifest.webmanifest "$manifest"
+  for file in web/icons/*.png; do
+    name=$(basename "$file")
+    hash=$(sha256sum "$file" | cut -c1-16)
+    named="${name%.*}.$hash.${name##*.}"
+    cp "$file" "$to/$named"
+    sed -i "s|\"$name\"|\"$named\"|g" "$manifest" "$to/index.html"
+  done
+  hash=$(sha256sum "$manifest" | cut -c1-16)
+  named="vexmora.$hash.webmanifest"
+  cp "$manifest" "$to/$named"
+  rm -f "$manifest"
+  sed -i "s|\"vexmora.webmanifest\"|\"$named\"|" "$to/index.html"
+  # Every file but the page (kept as ./) and the worker itself.
+  list=$(cd "$to" && find . -type f ! -path ./sw.js ! -path ./index.html | sed 's|^\./||' | LC_ALL=C sort)
+  version=$(cd "$to" && { echo "$list"; echo index.html; } | xargs sha256sum | sha256sum | cut -c1-16)
+  list=$(echo "$list" | sed 's|.*|"&"|' | paste -sd, | sed 's|,|, |g')
+  sed -e "s|/\*vexmora-version\*/|$version|" \
+      -e "s|/\*vexmora-cache-files\*/\[\]/\*vexmora-cache-files\*/|[$list]|" web/sw.js > "$to/sw.js"
+}
+
 SERVE=0
 PORT=8000
 case "${1:-}" in
@@ -54,6 +86,7 @@ case "${1:-}" in
   --stage)
     [ $# = 3 ] || { echo "usage: scripts/web.sh --stage <build folder> <site folder>" >&2; exit 2; }
     stage "$2" "$3"
+    app_files "$3"
     exit 0
     ;;
   *)
@@ -79,6 +112,7 @@ OUT=build/web/src
 STAGE=dist/vexmora-web
 ZIP=dist/vexmora-web.zip
 stage "$OUT" "$STAGE"
+app_files "$STAGE"
 # Game hosts look for index.html at the top of the zip.
 rm -f "$ZIP"
 (cd "$STAGE" && cmake -E tar cf "../${ZIP#dist/}" --format=zip -- *)

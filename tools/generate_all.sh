@@ -12,4 +12,5 @@ $PY gen_music.py
 $PY gen_xm.py
 $PY gen_oxm.py
 $PY gen_icon.py
+$PY gen_web_icons.py
 $PY check_assets.py

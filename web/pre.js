@@ -134,13 +134,21 @@ Module['preRun'].push(function vexmoraFetchData() {
       arrivals[VEXMORA_WORK + '/' + file[0]] = 'coming';
     });
   });
+  // Module.vexmoraDataDone: every part is in (or lost), the network is free.
+  function done() {
+    if (Module['vexmoraDataDone']) Module['vexmoraDataDone']();
+  }
   if (!parts.length || !Module['vexmoraFetch']) {
     vexmoraBootSettled = true;
+    done();
     return;
   }
   function fetchPart(index) {
     var part = parts[index];
-    if (!part) return;
+    if (!part) {
+      done();
+      return;
+    }
     var size = 0;
     part.files.forEach(function (file) { size = Math.max(size, file[2]); });
     var written = {};
@@ -211,6 +219,7 @@ Module['vexmoraFlushStorage'] = function () {
       console.warn('Vexmora: the best score could not be stored (' + err + ')');
       if (Module['vexmoraNoStorage']) Module['vexmoraNoStorage'](String(err));
     }
+    else vexmoraAskToPersist();
     vexmoraFlushing = false;
     Module['vexmoraFlushes']++;
     if (vexmoraFlushAgain) {
@@ -219,6 +228,28 @@ Module['vexmoraFlushStorage'] = function () {
     }
   });
 };
+
+// Once a best score is first in the store, the browser is asked, once, to
+// keep the site's storage (browsers evict it under pressure, and Safari
+// after seven days without a visit, unless asked or installed). The ask is
+// remembered in localStorage, so a browser that asks its player does so
+// once; where localStorage is refused it is asked at most once a run. A
+// refusal changes nothing: the score is kept as long as the browser allows.
+var VEXMORA_PERSIST_ASKED = 'vexmora-persist-asked';
+var vexmoraPersistAsked = false;
+function vexmoraAskToPersist() {
+  var storage = typeof navigator !== 'undefined' ? navigator.storage : null;
+  if (vexmoraPersistAsked || !storage || !storage.persist) return;
+  if (!FS.analyzePath(VEXMORA_WORK + '/userdata.kdat').exists) return;
+  vexmoraPersistAsked = true;
+  try {
+    if (localStorage.getItem(VEXMORA_PERSIST_ASKED)) return;
+    localStorage.setItem(VEXMORA_PERSIST_ASKED, '1');
+  } catch (e) {
+    // no localStorage here: once a run it is
+  }
+  storage.persist().then(function () {}, function () {});
+}
 
 // A page that is hidden may be closed or discarded without another word.
 if (typeof document !== 'undefined') {

@@ -9,7 +9,8 @@
 // game's own picture whatever the page's scale), console.txt (every console
 // message, "<type>: <text>"), errors.txt (page errors), and results.json
 // (the clock around the stall, frames while hidden, the stored best score
-// before and after a reload, the page's last message, timings).
+// before and after a reload, the page's last message, timings; whether the
+// page can be installed, its icons, and its calls to navigator.storage.persist).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -40,6 +41,47 @@ function frameHook() {
   };
 }
 
+// Notes each call of navigator.storage.persist, with the best score in the
+// game's folder at that moment.
+function persistHook() {
+  const calls = (window.__vxPersist = []);
+  if (!navigator.storage || !navigator.storage.persist) return;
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = function () {
+    let best = '';
+    try { best = Module.FS.readFile('/vexmora/userdata.kdat', { encoding: 'utf8' }); } catch (e) { /* none */ }
+    calls.push({ best, flushes: Module.vexmoraFlushes });
+    return persist();
+  };
+}
+
+// The manifest's icons and the apple-touch-icon as the page loads them:
+// [{ src, purpose, sizes, width, height } or { src, error }].
+function loadIcons() {
+  const load = async (src, extra) => {
+    const img = new Image();
+    img.src = src;
+    try {
+      await img.decode();
+      return { src, ...extra, width: img.naturalWidth, height: img.naturalHeight };
+    } catch (e) {
+      return { src, ...extra, error: String(e) };
+    }
+  };
+  return (async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    if (!link) return [];
+    const manifest = await (await fetch(link.href)).json();
+    const out = [];
+    for (const icon of manifest.icons || []) {
+      out.push(await load(new URL(icon.src, link.href).href, { purpose: icon.purpose || 'any', sizes: icon.sizes }));
+    }
+    const apple = document.querySelector('link[rel="apple-touch-icon"]');
+    if (apple) out.push(await load(apple.href, { purpose: 'apple-touch-icon' }));
+    return out;
+  })();
+}
+
 async function main() {
   const [site, out] = process.argv.slice(2);
   if (!site || !out) throw new Error('usage: node tests/web/play.js <site folder> <results folder>');
@@ -57,6 +99,7 @@ async function main() {
   try {
     const page = context.pages()[0] || (await context.newPage());
     await page.addInitScript(frameHook);
+    await page.addInitScript(persistHook);
     page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
     page.on('requestfailed', (r) => errors.push(`requestfailed: ${r.url()} ${r.failure() && r.failure().errorText}`));
@@ -116,6 +159,14 @@ async function main() {
     if (early.shots[16]) save('02-boot', early.shots[16]);
     results.firstLitMs = early.firstLitMs;
     await shots('03-credits', 4, 100);
+
+    // Installable: what Chromium finds missing (nothing, it should be), and the icons.
+    const installCdp = await context.newCDPSession(page);
+    results.installabilityErrors = (await installCdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+    const manifest = await installCdp.send('Page.getAppManifest');
+    results.manifest = { url: manifest.url, errors: manifest.errors, data: JSON.parse(manifest.data || 'null') };
+    await installCdp.detach();
+    results.icons = await page.evaluate(loadIcons);
     for (let i = 0; i < 12 && !log().includes('Entering Main Menu!'); i++) {
       await tap('Space');
       await sleep(400);
@@ -224,6 +275,8 @@ async function main() {
       try { return Module.FS.readFile('/vexmora/userdata.kdat', { encoding: 'utf8' }); } catch (e) { return ''; }
     });
 
+    results.persistCalls = await page.evaluate(() => window.__vxPersist);
+
     // --- a reload finds the best score kept -------------------------------------
     const menusBefore = log().filter((l) => l === 'Entering Main Menu!').length;
     await page.reload();
@@ -244,6 +297,7 @@ async function main() {
     await waitLog('=========== End of Log ==============', 1, 20);
     await sleep(1500);
     results.endMessage = await page.evaluate(() => document.getElementById('status').textContent);
+    results.persistCallsAfterReload = await page.evaluate(() => window.__vxPersist);
     results.seconds = (Date.now() - started) / 1000;
   } catch (e) {
     results.failure = String(e && e.stack || e);

@@ -8,7 +8,10 @@
 // Held sideways (844 x 390) a whole run: taps through the credits and the
 // menu, the right, left and fire buttons held by one finger and then two at
 // once, a game lost, the game-over button, and a key press at the end.
-// Held upright (390 x 844) the layout and one move. Fingers go down and up
+// Held upright (390 x 844) the layout and one move. Sideways, first of all,
+// the full-screen button is tapped: the page goes full screen with the
+// picture and the controls in their places, and leaves it again; upright the
+// page has no Fullscreen API (as on an iPhone), so no button may show. Fingers go down and up
 // through DevTools' touch input, so holds and two fingers are real touches.
 //
 // The results folder gets <step>-<n>.png canvas frames (800 x 600),
@@ -40,6 +43,8 @@ function pageFacts() {
     left: shown(q('[data-code="ArrowLeft"]')),
     right: shown(q('[data-code="ArrowRight"]')),
     fire: shown(q('[data-code="Space"]')),
+    full: shown(q('#vx-full')),
+    fullscreen: document.fullscreenElement ? document.fullscreenElement.tagName : null,
     page: { w: document.documentElement.scrollWidth, h: document.documentElement.scrollHeight },
     touchAction: body.touchAction,
     userSelect: body.userSelect || body.webkitUserSelect,
@@ -79,11 +84,12 @@ class Fingers {
   }
 }
 
-async function phone(browser, url, width, height, out, results, name, play) {
+async function phone(browser, url, width, height, out, results, name, play, initScript = null) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
   const facts = (results[name] = { steps: [], at: {} });
   const started = Date.now();
   const consoleLines = [];
@@ -162,8 +168,30 @@ function gameOverShown() {
   return black(2, 2) && black(797, 2) && fill > 50;
 }
 
+// A browser without the Fullscreen API, as an iPhone's.
+function noFullscreenApi() {
+  delete Element.prototype.requestFullscreen;
+  delete Document.prototype.fullscreenEnabled;
+  delete Document.prototype.exitFullscreen;
+}
+
 async function sideways(g, out) {
   const { page, fingers, facts, shots, hold } = g;
+  // Full screen by its button, the controls shown by that first touch;
+  // then out of it again.
+  await page.waitForSelector('#vx-full', { state: 'visible', timeout: 5000 }).catch(() => {});
+  const button = (await g.facts_now()).full;
+  if (button) {
+    await fingers.tap(...g.middle(button));
+    await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+    await sleep(500);
+    facts.inFullscreen = await g.facts_now();
+    facts.orientation = await page.evaluate(() => (screen.orientation ? screen.orientation.type : null));
+    await page.evaluate(() => document.exitFullscreen()).catch(() => {});
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+    await sleep(500);
+    facts.outOfFullscreen = await g.facts_now();
+  }
   await g.skipCredits();
   facts.afterTouch = await g.facts_now();
   await g.tapGame(404, 267);  // the first button starts a game
@@ -261,7 +289,7 @@ async function main() {
   const browser = await launch();
   try {
     await phone(browser, url, 844, 390, out, results, 'sideways', (g) => sideways(g, out));
-    await phone(browser, url, 390, 844, out, results, 'upright', (g) => upright(g, out));
+    await phone(browser, url, 390, 844, out, results, 'upright', (g) => upright(g, out), noFullscreenApi);
   } finally {
     results.seconds = (Date.now() - started) / 1000;
     fs.writeFileSync(path.join(out, 'results.json'), JSON.stringify(results, null, 2) + '\n');

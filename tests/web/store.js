@@ -8,13 +8,16 @@
 // In order, with what the page fetches noted throughout: a best of 500
 // written and kept by hiding the page; IndexedDB blocked, then an IndexedDB
 // that answers only after 5 s (each run tries to store a best of 3); the
-// reload that finds 500 still; an update to a second version (the same
-// wasm, another boot data part, made here from data/ plus one file); a crash
+// reload that finds 500 still; the same page with no network at all, a game
+// played there to its end (the service worker's copy); an update to a second
+// version (the same wasm, another boot data part, made here from data/ plus
+// one file), online again, with the first version's cache dropped; a crash
 // in the middle of a game; a damaged best-score file, a lost game, the
 // game-over screen and the menu (last: a game that cannot read the file
 // stops the script). The results folder gets results.json,
 // console.txt ("<phase> <type>: <text>"), errors.txt ("<phase> <error>")
-// and <step>-<n>.png canvas frames.
+// and <step>-<n>.png canvas frames; results.requests lists what the server
+// was asked, by the page and by its worker alike.
 'use strict';
 const crypto = require('crypto');
 const { execFileSync } = require('child_process');
@@ -135,6 +138,9 @@ async function main() {
   let phase = 'first';
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexmora-store-'));
   const server = await serve(site, 0);
+  const requests = [];
+  server.on('request', (req) => requests.push({ phase, path: new URL(req.url, 'http://x').pathname, at: Date.now() }));
+  results.requests = requests;
   const url = `http://127.0.0.1:${server.address().port}/`;
   const { context } = await launchProfile(['--autoplay-policy=user-gesture-required'],
                                           { viewport: { width: 1200, height: 1000 } }, path.join(work, 'profile'));
@@ -204,6 +210,36 @@ async function main() {
       await sleep(80);
       await page.keyboard.up(key);
     };
+    // The service worker's caches: name -> the files each holds.
+    const caches = () => page.evaluate(async () => {
+      const out = {};
+      for (const name of await self.caches.keys()) {
+        const cache = await self.caches.open(name);
+        out[name] = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+      }
+      return out;
+    });
+    // Until the page is in the hands of a worker whose cache is the only
+    // one and holds `files` (or 15 s).
+    const workerSettled = async (files) => {
+      const until = Date.now() + 15000;
+      while (Date.now() < until) {
+        const now = await caches();
+        const names = Object.keys(now);
+        const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+        if (controlled && names.length === 1 && files.every((f) => now[names[0]].includes(f))) return now;
+        await sleep(200);
+      }
+      return caches();
+    };
+    const gameOverShown = () => page.evaluate(() => {
+      const c = document.getElementById('canvas').getContext('2d');
+      const black = (x, y) => c.getImageData(x, y, 1, 1).data.slice(0, 3).every((v) => v === 0);
+      const row = c.getImageData(0, 497, 800, 1).data;
+      let fill = 0;
+      for (let i = 0; i < row.length; i += 4) fill += row[i] === 76 && row[i + 1] === 63 && row[i + 2] === 47 ? 1 : 0;
+      return black(2, 2) && black(797, 2) && fill > 50;
+    });
     const toMenu = async () => {
       for (let i = 0; i < 12 && !log().includes('Entering Main Menu!'); i++) {
         await tap('Space');
@@ -240,6 +276,8 @@ async function main() {
 
     // --- a best of 500, kept because the page was hidden ----------------------
     await load('first');
+    // The first visit leaves a copy of this version with the worker.
+    results.first.caches = await workerSettled(Object.keys(results.siteHashes).filter((f) => f !== 'sw.js' && f !== 'index.html'));
     let before = await flushes();
     await writeBest(BEST_500);
     await hide(true);
@@ -268,6 +306,20 @@ async function main() {
     results.kept.note = await note();
     results.kept.storedPaths = await storedPaths();
 
+    // --- no network: the worker's copy boots, and a game is played to its end ---
+    await context.setOffline(true);
+    await load('offline');
+    results.offline.readBack = await readFile('/vexmora/userdata.kdat');
+    await toMenu();
+    await tap('Enter');
+    const lostOffline = Date.now() + 60000;  // standing still loses within about 20 s
+    while (Date.now() < lostOffline && !(await gameOverShown())) await sleep(250);
+    await sleep(500);
+    await shots('15-offline-game-over', 3);
+    await load('offlineAgain');
+    results.offlineAgain.readBack = await readFile('/vexmora/userdata.kdat');
+    await context.setOffline(false);
+
     // --- an update: the same wasm, another data package ------------------------
     // A build that cannot make a second version goes on to the next steps.
     let siteB = site;
@@ -279,9 +331,13 @@ async function main() {
     }
     server.vexmoraFolder = siteB;
     await load('update');
+    results.update.loadedAt = Date.now();
     results.update.readBack = await readFile('/vexmora/userdata.kdat');
     results.update.updateFile = await readFile(`/vexmora/data/${UPDATE_FILE}`);
     await toMenu();
+    // The new version's worker takes over, and the first's cache is gone.
+    results.update.caches = await workerSettled(Object.keys(results.updateHashes || {}).filter((f) => f !== 'sw.js' && f !== 'index.html'));
+    results.update.settledAt = Date.now();
 
     // --- a crash in the middle of a game ------------------------------------------
     phase = 'crash';

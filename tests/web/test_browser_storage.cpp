@@ -69,7 +69,7 @@ TEST_F(BrowserStorage, TheScriptRanToTheEnd) {
 // Every file but the page is named after its content and may be kept for
 // good; the page itself is asked for again each time.
 TEST_F(BrowserStorage, EveryFileButThePageIsNamedAfterItsContent) {
-    const std::regex hashed(R"(/([a-z-]+)\.([0-9a-f]{16})\.([a-z]+))");
+    const std::regex hashed(R"(/([a-z0-9-]+)\.([0-9a-f]{16})\.([a-z]+))");
     std::set<std::string> kinds;
     int pages = 0;
     for (const json &r : results["responses"]) {
@@ -78,6 +78,12 @@ TEST_F(BrowserStorage, EveryFileButThePageIsNamedAfterItsContent) {
         const std::string cache = r.value("cacheControl", "");
         if (path == "/" || path == "/index.html") {
             ++pages;
+            EXPECT_EQ(cache, "no-cache") << path;
+            continue;
+        }
+        // The service worker keeps its name: the browser asks for it again
+        // at every visit to learn of a new version.
+        if (path == "/sw.js") {
             EXPECT_EQ(cache, "no-cache") << path;
             continue;
         }
@@ -90,7 +96,8 @@ TEST_F(BrowserStorage, EveryFileButThePageIsNamedAfterItsContent) {
         const std::string sha = results["siteHashes"].value(file, "");
         EXPECT_EQ(sha.substr(0, 16), m[2].str()) << path << " is not named after its content";
         EXPECT_EQ(cache, "max-age=31536000, immutable") << path;
-        kinds.insert(m[1].str() + "." + m[3].str());
+        // The manifest and its icons are fetched by Chromium itself, when it asks.
+        if (m[3].str() != "webmanifest" && m[3].str() != "png") kinds.insert(m[1].str() + "." + m[3].str());
     }
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(kinds, (std::set<std::string>{"vexmora.js", "vexmora.wasm", "vexmora-boot.data", "vexmora-music.data"}));
@@ -121,7 +128,8 @@ TEST_F(BrowserStorage, AnUpdateLoadsWholeAndKeepsTheBestScore) {
     }
     for (const auto &item : results["updateHashes"].items()) {
         const bool same = results["siteHashes"].contains(item.key());
-        if (item.key() == "index.html" || same) continue;
+        // The worker (sw.js) is fetched by the browser, not by the page.
+        if (item.key() == "index.html" || item.key() == "sw.js" || same) continue;
         EXPECT_TRUE(fetched.count(item.key())) << item.key() << " of the second version was not fetched";
     }
 }
