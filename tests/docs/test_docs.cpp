@@ -12,9 +12,8 @@
 //                             (`web/asyncify-*.json`) must match a file
 //   `file.cpp`                a bare source file name: some file of the tree
 //   [text](path)              a link, from the doc's own folder
-// Excepted, as not the tree's: install and home paths (/..., ~/..., $VAR/...),
-// paths under another folder than the tree's own (an install's bin/, logs/),
-// build outputs (build/..., dist/..., kOutsideTheTree), placeholders (a name
+// Excepted, as not the tree's: install and home paths (/..., ~/..., $VAR/...,
+// and kInstallFolders: an install's bin/, a zip's vexmora/), build outputs (build/..., dist/..., kOutsideTheTree), placeholders (a name
 // with Foo, foo, <...>, ... or NNN in it) and URLs.
 #include <gtest/gtest.h>
 
@@ -22,7 +21,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -37,6 +35,9 @@ const fs::path kRoot = VEXMORA_SOURCE_DIR;
 
 // Docs whose short paths (`states/GameState.h`) are the game's, under src/.
 const std::set<std::string> kReadFromSrc = {"docs/architecture.md"};
+
+// Folders of an install or of a zip, which the docs name from their prefix.
+const std::set<std::string> kInstallFolders = {"bin", "games", "logs", "vexmora"};
 
 // Files the docs name that the build writes or Debian installs.
 const std::set<std::string> kOutsideTheTree = {"compile_commands.json", "vexmora-data.js", "stb_vorbis.c",
@@ -64,8 +65,6 @@ struct Tree {
     std::vector<std::string> files;
     std::set<std::string> names;
     std::set<std::string> words;
-    std::set<std::string> topFolders;
-    std::set<std::string> srcFolders;
 
     explicit Tree(const fs::path &rootDir) : root(rootDir) {
         const std::regex code(R"(.*\.(cpp|h|c|js|json|sh|cmake|py|html|in)|CMakeLists\.txt)");
@@ -75,15 +74,12 @@ struct Tree {
                 if (it->is_directory()) it.disable_recursion_pending();
                 continue;
             }
-            if (it->is_directory()) {
-                if (std::distance(rel.begin(), rel.end()) == 1) topFolders.insert(rel.string());
-                if (rel.parent_path() == "src") srcFolders.insert(rel.filename().string());
-                continue;
-            }
+            if (it->is_directory()) continue;
             files.push_back(rel.generic_string());
             const std::string name = rel.filename().string();
             names.insert(name);
-            if (!std::regex_match(name, code)) continue;
+            // This test's own file is not read: its wrong names are planted.
+            if (!std::regex_match(name, code) || rel.parent_path() == "tests/docs") continue;
             AddWords(ReadAll(it->path()));
         }
     }
@@ -136,13 +132,10 @@ std::string CheckPath(const Tree &tree, const std::string &path, bool fromSrc) {
     if (path[0] == '/' || path[0] == '~' || path[0] == '$' || path.find('=') != std::string::npos) return "";
     const std::string trimmed = path.back() == '/' ? path.substr(0, path.size() - 1) : path;
     const std::string first = trimmed.substr(0, trimmed.find('/'));
-    if (first == "build" || first == "dist") return "";
-    const bool inTree = tree.topFolders.count(first) > 0;
-    const bool inSrc = fromSrc && tree.srcFolders.count(first) > 0;
-    if (!inTree && !inSrc) return "";  // another folder's layout: an install, a zip
+    if (first == "build" || first == "dist" || kInstallFolders.count(first)) return "";
     const bool glob = trimmed.find('*') != std::string::npos;
     for (const std::string &base : {std::string(), std::string("src/")}) {
-        if (!base.empty() && !inSrc) continue;
+        if (!base.empty() && !fromSrc) continue;
         if (glob ? tree.Matches(base + trimmed) : tree.Exists(base + trimmed)) return "";
     }
     return glob ? "matches no file" : "names no file";
@@ -184,7 +177,7 @@ std::vector<std::string> DocProblems(const Tree &tree, const std::string &doc, s
             report(name, tree.names.count(name) ? "" : "is no file of the tree");
         }
     }
-    const std::regex link(R"(\]\(([^)\s#]+)[^)]*\)|<img [^>]*src="([^"]+)")");
+    const std::regex link(R"re(\]\(([^)\s#]+)[^)]*\)|<img [^>]*src="([^"]+)")re");
     const fs::path folder = fs::path(doc).parent_path();
     for (auto m = std::sregex_iterator(text.begin(), text.end(), link); m != std::sregex_iterator(); ++m) {
         const std::string target = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
@@ -257,6 +250,7 @@ TEST(Docs, TheRuleFindsWrongNamesAndExceptsWhatIsNotTheTrees) {
         {"`~/.local/share/vexmora`", false},         // home path
         {"`/usr/share/vexmora/data/`", false},       // install path
         {"`bin/vexmora`", false},                    // an install's layout
+        {"`platform/web.cpp`", true},                // neither from the root nor from src/
         {"`userdata.kdat`", false},                  // a file the game writes
         {"```\n`src/app/Storag.h`\n```", false},     // code block
         {"`cmake --preset release`", false},         // a command

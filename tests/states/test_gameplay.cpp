@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FirstFrameCase{"Start", 0.0, "Enemy Speed: 70.000000 pixels/s"},
                       FirstFrameCase{"After10s", 10.0, "Enemy Speed: 100.000000 pixels/s"},
                       FirstFrameCase{"After100s", 100.0, "Enemy Speed: 370.000000 pixels/s"},
-                      FirstFrameCase{"CappedAfter1000s", 1000.0, "Enemy Speed: 780.000000 pixels/s"}),
+                      // 13 pixels over a frame time held as a float (1/60 s rounded up)
+                      FirstFrameCase{"CappedAfter1000s", 1000.0, "Enemy Speed: 779.999939 pixels/s"}),
     ::testing::PrintToStringParamName());
 
 // --- Spawning ------------------------------------------------------------
