@@ -51,6 +51,25 @@ stage() {  # stage <name> <command...>
   STAGE_TIMES+=("$(printf '%-9s %5d s' "$STAGE_OPEN" $((SECONDS - start)))")
   STAGE_OPEN=""
 }
+# ccache_counts: "<hits> <misses>" so far in the cache (every run that uses it
+# counts there, so a run reports the difference).
+ccache_counts() {
+  ccache --print-stats 2>/dev/null |
+    awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ { hits += $2 } $1 == "cache_miss" { misses += $2 }
+         END { print hits + 0, misses + 0 }'
+}
+print_ccache_rate() {
+  [ -n "${CCACHE_STATS_START:-}" ] || return 0
+  local hits0 misses0 hits1 misses1
+  read -r hits0 misses0 <<<"$CCACHE_STATS_START"
+  read -r hits1 misses1 < <(ccache_counts)
+  local hits=$((hits1 - hits0)) total=$((hits1 - hits0 + misses1 - misses0))
+  if [ "$total" -gt 0 ]; then
+    echo "=== ccache: $hits of $total compilations were hits ($((100 * hits / total))%), cache in $CCACHE_DIR"
+  else
+    echo "=== ccache: nothing compiled (cache in $CCACHE_DIR)"
+  fi
+}
 print_stage_times() {
   # A run that stops early takes the background library build with it.
   if [ -n "${LIBRARIES:-}" ] && kill -0 "$LIBRARIES" 2>/dev/null; then
@@ -60,6 +79,7 @@ print_stage_times() {
   [ "${#STAGE_TIMES[@]}" -gt 0 ] || return 0
   echo "=== stage times (whole run: $SECONDS s)"
   printf '    %s\n' "${STAGE_TIMES[@]}"
+  print_ccache_rate
 }
 trap print_stage_times EXIT
 
@@ -78,6 +98,24 @@ stage data python3 tools/check_assets.py --manifest
 JOBS=$(nproc)
 # No sound card on CI machines: SDL mixes into its dummy driver.
 export SDL_AUDIODRIVER=dummy
+
+# Every tree this run configures (native, sanitizer, Windows, browser, fuzz)
+# compiles through ccache (checked with gcc, clang, MinGW's g++ and
+# emscripten's em++), into one cache per machine in ~/.cache/vexmora. CI
+# clones into a new folder each time: base_dir makes the paths inside this
+# clone relative, and hash_dir=false keeps the build folder out of the hash
+# where -g is on (the sanitizer and fuzz trees), so another clone's build
+# hits. The price: a hit's debug info names the folder of the clone that
+# compiled it first. A tree configured before keeps the launcher it had
+# (CMake reads these variables on a first configure only). The libraries'
+# own builds (mingw-deps.sh, web-deps.sh) are made once per machine and stay
+# as they are.
+CCACHE_STATS_START=""
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=$HOME/.cache/vexmora/ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  CCACHE_STATS_START=$(ccache_counts)
+fi
 
 build_tree() {  # build_tree <preset> [cmake --build args...]
   local preset=$1
@@ -109,6 +147,7 @@ fi
 # them before the test stages (the commands check runs a handful of file and
 # script tests beside them, none of them timed).
 libraries() {
+  unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
   scripts/mingw-deps.sh >/dev/null &
   local mingw=$!
   scripts/web-deps.sh >/dev/null &

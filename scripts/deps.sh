@@ -16,6 +16,7 @@ VEXMORA_TEST_PACKAGES=(
   desktop-file-utils  # the .deb's test checks its menu entry
   lintian  # ... and runs Debian's own checker on the package
   python3  # test.sh: tools/check_assets.py --manifest (the standard library only)
+  ccache  # test.sh: every tree it builds compiles through it (~/.cache/vexmora/ccache)
 )
 # The Windows build (scripts/windows.sh): MinGW-w64, apt-get source's
 # unpacker, and the header-only libraries taken from Debian as they are.

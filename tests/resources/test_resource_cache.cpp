@@ -1,7 +1,8 @@
 // test_resource_cache.cpp -- the file-name cache: kinds by extension, null
-// entries, the found line, unload and reload, fonts.
+// entries, the found line, unload and reload, fonts, files that are missing.
 #include <gtest/gtest.h>
 #include <raylib.h>
+#include <raylib_testhooks.h>
 
 #include <algorithm>
 #include <string>
@@ -113,11 +114,47 @@ TEST_F(ResourceCacheTest, FontsLoadAtSizeFiftyOrAsBitmapFonts) {
     EXPECT_NE(fnt->GetData()->texture.id, 0u);
 }
 
-TEST_F(ResourceCacheTest, DefaultMadeWrappersHoldNothingAndReleaseSafely) {
-    RSound sound;
-    RFont font;
-    EXPECT_EQ(sound.GetData()->stream.buffer, nullptr);
-    EXPECT_EQ(font.GetData()->glyphs, nullptr);
+// A file that cannot be read still makes its wrapper, holding what the
+// layer hands back then: an empty sound or texture, or the built-in font.
+// Unloading it forgets the name like any other and leaves the built-in font
+// drawable. (The default-made RSound and RFont hold empty values too; nothing
+// makes them, so no test here guards them.)
+TEST_F(ResourceCacheTest, AMissingFileGivesAnEmptyValueThatUnloadsLikeAnyOther) {
+    const char *const missing[] = {"data/missing.wav", "data/fonts/missing.otf", "data/fonts/missing.fnt",
+                                   "data/sprites/missing.png"};
+    ResourceSystem cache;
+    for (const char *name : missing) {
+        RResource *r = cache.GetResourceByFileName(name);
+        switch (KindOf(r)) {
+            case Kind::Sound:
+                EXPECT_EQ(static_cast<RSound *>(r)->GetData()->frameCount, 0u) << name;
+                EXPECT_EQ(static_cast<RSound *>(r)->GetData()->stream.buffer, nullptr) << name;
+                break;
+            case Kind::Font:
+                EXPECT_EQ(static_cast<RFont *>(r)->GetData()->texture.id, GetFontDefault().texture.id) << name;
+                EXPECT_EQ(static_cast<RFont *>(r)->GetData()->glyphs, GetFontDefault().glyphs) << name;
+                break;
+            case Kind::Texture:
+                EXPECT_EQ(static_cast<RTexture *>(r)->GetData()->id, 0u) << name;
+                break;
+            case Kind::Null:
+                ADD_FAILURE() << name << ": no wrapper";
+                break;
+        }
+        cache.UnloadResource(name);
+        EXPECT_NE(cache.GetResourceByFileName(name), nullptr) << name;
+    }
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawTextEx(GetFontDefault(), "Score", {10, 10}, 20, 1, WHITE);
+    EndDrawing();
+    int w = 0, h = 0;
+    const unsigned char *frame = TestLastFrame(&w, &h);
+    ASSERT_NE(frame, nullptr);
+    long lit = 0;
+    for (long i = 0; i < (long)w * h; ++i) lit += frame[i * 4] > 128 ? 1 : 0;
+    EXPECT_GT(lit, 20) << "the built-in font still draws";
+    EXPECT_EQ(FoundLines(), 0) << "after its unload each name was a miss again";
 }
 
 }  // namespace

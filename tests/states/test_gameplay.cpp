@@ -86,7 +86,8 @@ protected:
 
 struct FirstFrameCase {
     const char *name;
-    double age;  // seconds since the game started, in the first frame
+    double age;         // seconds since the game started, in the first frame
+    const char *speed;  // the speed line the player reads then
 };
 
 void PrintTo(const FirstFrameCase &c, std::ostream *os) { *os << c.name; }
@@ -95,13 +96,11 @@ class FirstFrameTest : public GameplayScreenTest, public ::testing::WithParamInt
 
 // Frame 1 shows the field and the two lines and nothing else (the player and
 // the first enemy only become live at its end). The speed line reads in
-// pixels per second: this frame's step over this frame's time.
+// pixels per second, rising 3 px/s every second from 70 to its cap of 780
+// (13 pixels a frame at 60 fps).
 TEST_P(FirstFrameTest, ShowsOnlyTheFieldScoreAndSpeedInPixelsPerSecond) {
     Start();
-    const float frameTime = (float)kGameplayFrame;
-    double step = frameTime * (GetParam().age * 3.0 + 70.0);
-    if (step > 13.0) step = 13.0;
-    const std::string speed = TextFormat("Enemy Speed: %f pixels/s", (float)step / frameTime);
+    const std::string speed = GetParam().speed;
 
     BeginDrawing();
     ClearBackground(kField);
@@ -122,11 +121,14 @@ TEST_P(FirstFrameTest, ShowsOnlyTheFieldScoreAndSpeedInPixelsPerSecond) {
     EXPECT_EQ(actors.empty() ? "" : actors[0]->GetName(), "Player");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ages, FirstFrameTest,
-                         ::testing::Values(FirstFrameCase{"Start", 0.0}, FirstFrameCase{"After10s", 10.0},
-                                           FirstFrameCase{"After100s", 100.0},
-                                           FirstFrameCase{"CappedAfter1000s", 1000.0}),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Ages, FirstFrameTest,
+    ::testing::Values(FirstFrameCase{"Start", 0.0, "Enemy Speed: 70.000000 pixels/s"},
+                      FirstFrameCase{"After10s", 10.0, "Enemy Speed: 100.000000 pixels/s"},
+                      FirstFrameCase{"After100s", 100.0, "Enemy Speed: 370.000000 pixels/s"},
+                      // 13 pixels over a frame time held as a float (1/60 s rounded up)
+                      FirstFrameCase{"CappedAfter1000s", 1000.0, "Enemy Speed: 779.999939 pixels/s"}),
+    ::testing::PrintToStringParamName());
 
 // --- Spawning ------------------------------------------------------------
 
