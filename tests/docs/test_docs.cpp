@@ -40,7 +40,7 @@ const std::set<std::string> kReadFromSrc = {"docs/architecture.md"};
 const std::set<std::string> kInstallFolders = {"bin", "games", "logs", "vexmora"};
 
 // Files the docs name that the build writes or Debian installs.
-const std::set<std::string> kOutsideTheTree = {"compile_commands.json", "vexmora-data.js", "stb_vorbis.c",
+const std::set<std::string> kOutsideTheTree = {"compile_commands.json", "vexmora.js", "vexmora-parts.json", "stb_vorbis.c",
                                                "stb_vorbis.h"};
 
 const std::regex kSourceName(R"([\w.+-]+\.(cpp|h|c|js|json|sh|cmake|py|html|in|md|supp))");
