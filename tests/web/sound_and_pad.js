@@ -193,7 +193,11 @@ async function main() {
   const server = await serve(site, 0);
   const musicPart = musicPartControl(server, site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const { context, close } = await launchProfile([AUTOPLAY], { hasTouch: true, viewport: { width: 1000, height: 800 } });
+  // No service worker: its copy of the music's part would answer the later
+  // pages' requests, and the server could then neither hold nor cut them.
+  // (The offline copy is store.js's to test.)
+  const { context, close } = await launchProfile([AUTOPLAY], { hasTouch: true, viewport: { width: 1000, height: 800 },
+                                                               serviceWorkers: 'block' });
   const started = Date.now();
 
   // One page of the run and its helpers.
