@@ -34,6 +34,13 @@ fi
 
 DISPLAY=":$display" "$@"
 status=$?
+# Xvfb ends on TERM at once, or, on a loaded machine, rarely not at all: the
+# wait is bounded (5 s, then KILL), so a passed test never ends as a timeout.
 kill "$xvfb" 2>/dev/null
+for _ in $(seq 1 100); do
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+kill -KILL "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null
 exit "$status"
