@@ -23,7 +23,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kGameFrame = 735;  // audio frames per 1/60 s
 
-std::string Data(const char *name) { return std::string(VEXMORA_DATA_DIR) + "/" + name; }
+std::string Data(const char *name) { return testkit::SourcePath(std::string("data/") + name); }
 
 const char *const kEffects[] = {
     "tink.wav",

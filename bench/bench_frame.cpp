@@ -27,9 +27,11 @@
 #include "frame_probe.h"
 #include "measure.h"
 
+std::string GameBinary();  // this build tree's game: tree_paths.cpp, written by CMake
+
 namespace {
 
-std::string Data(const char *name) { return std::string(VEXMORA_DATA_DIR) + "/" + name; }
+std::string Data(const char *name) { return testkit::SourcePath(std::string("data/") + name); }
 
 double ProcessCpuSeconds() {
     timespec ts;
@@ -143,7 +145,8 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // "Loading..." line) is on the X server, in a scratch directory with data/.
 void BM_StartToFirstFrame(benchmark::State &state) {
     const testkit::ScratchDir scratch;
-    if (symlink(VEXMORA_DATA_DIR, scratch.File("data").c_str()) != 0) state.SkipWithError("no data link");
+    if (symlink(testkit::SourcePath("data").c_str(), scratch.File("data").c_str()) != 0) state.SkipWithError("no data link");
+    const std::string game = GameBinary();
     std::vector<double> times;
     for (auto _ : state) {
         double start = WallSeconds();
@@ -153,7 +156,7 @@ void BM_StartToFirstFrame(benchmark::State &state) {
             if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
             setenv("VEXMORA_ECHO_HOST", "127.0.0.1:9", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(VEXMORA_BINARY, "vexmora", (char *)nullptr);
+            execl(game.c_str(), "vexmora", (char *)nullptr);
             _exit(127);
         }
         bool seen = WaitForGreenLoadingLine("Vexmora!", 10.0);

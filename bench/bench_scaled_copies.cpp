@@ -13,6 +13,7 @@
 // Run under a virtual display; bench/README.md has the commands and figures.
 #include <benchmark/benchmark.h>
 #include <raylib.h>
+#include <testkit.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,7 +39,7 @@ struct ZoomScene {
         }
         checker = LoadTextureFromImage(image);
         UnloadImage(image);
-        field = LoadTexture((std::string(VEXMORA_DATA_DIR) + "/sprites/battlefield.png").c_str());
+        field = LoadTexture(testkit::SourcePath("data/sprites/battlefield.png").c_str());
         return checker.id != 0 && field.id != 0;
     }
 

@@ -29,7 +29,7 @@ long StatusKilobytes(const char *field) {
 
 const std::string &EnterDataScratchDir() {
     static const testkit::ScratchDir dir(testkit::ScratchDir::Enter);
-    static const bool linked = symlink(VEXMORA_DATA_DIR, "data") == 0;
+    static const bool linked = symlink(testkit::SourcePath("data").c_str(), "data") == 0;
     if (!linked) std::abort();
     return dir.path();
 }

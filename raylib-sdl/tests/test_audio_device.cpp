@@ -99,8 +99,9 @@ TEST_F(AudioDevice, UnloadingWhileTheDeviceMixesIsSafe) {
     WriteBytes(scratch_->File("tune.xm"), MakeXm(8));
     for (int round = 0; round < 20; ++round) {
         const Sound sound = LoadSound(wav.c_str());
-        const Music music = LoadMusicStream(round % 2 == 0 ? FIXTURES_DIR "/audio_tone.ogg"
-                                                           : scratch_->File("tune.xm").c_str());
+        const std::string file = round % 2 == 0 ? testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg")
+                                                : scratch_->File("tune.xm");
+        const Music music = LoadMusicStream(file.c_str());
         ASSERT_NE(sound.stream.buffer, nullptr);
         ASSERT_NE(music.stream.buffer, nullptr);
         PlaySound(sound);

@@ -74,7 +74,7 @@ void ExpectEachLoadsEmptyWithOneWarning(const BadFile (&cases)[N], Load load) {
 
 TEST_F(AudioErrors, BadSoundFilesLoadEmptyWithOneWarning) {
     const std::vector<std::uint8_t> wav = GoodWav();
-    const std::vector<std::uint8_t> ogg = ReadBytes(FIXTURES_DIR "/audio_tone.ogg");
+    const std::vector<std::uint8_t> ogg = ReadBytes(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg"));
     const BadFile cases[] = {
         {"missing", dir_.File("nowhere.wav")},
         {"empty", Make("empty.wav", {})},
@@ -95,7 +95,7 @@ TEST_F(AudioErrors, BadSoundFilesLoadEmptyWithOneWarning) {
 
 TEST_F(AudioErrors, BadMusicFilesLoadEmptyWithOneWarning) {
     const std::vector<std::uint8_t> xm = MakeXm(8);
-    const std::vector<std::uint8_t> ogg = ReadBytes(FIXTURES_DIR "/audio_tone.ogg");
+    const std::vector<std::uint8_t> ogg = ReadBytes(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg"));
     const BadFile cases[] = {
         {"missing", dir_.File("nowhere.ogg")},
         {"empty OGG", Make("empty.ogg", {})},
@@ -167,7 +167,7 @@ TEST_F(AudioErrors, ASoundIsNotMusicNorMusicASound) {
     WriteConstantWav(path, 44100, 0.25);
     const Sound sound = LoadSound(path.c_str());
     ASSERT_NE(sound.stream.buffer, nullptr);
-    const Music music = LoadMusicStream(FIXTURES_DIR "/audio_tone.ogg");
+    const Music music = LoadMusicStream(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg").c_str());
     ASSERT_NE(music.stream.buffer, nullptr);
 
     Music soundAsMusic{};

@@ -42,7 +42,7 @@ protected:
 
     std::string Path() const {
         const std::string name = GetParam();
-        return name == "ogg" ? std::string(FIXTURES_DIR "/audio_tone.ogg") : scratch_->File("tune.xm");
+        return name == "ogg" ? std::string(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg")) : scratch_->File("tune.xm");
     }
 
     static ScratchDir *scratch_;
@@ -338,7 +338,7 @@ TEST(MusicWithOggSamples, PlaysEachSampleAtItsPitchAndLevel) {
     InitAudioDevice();
     TestAudioOffline(true);
     SetMasterVolume(1.0f);
-    Music music = LoadMusicStream(FIXTURES_DIR "/ogg_samples.xm");
+    Music music = LoadMusicStream(testkit::SourcePath("raylib-sdl/tests/fixtures/ogg_samples.xm").c_str());
     ASSERT_NE(music.stream.buffer, nullptr);
     EXPECT_NEAR(GetMusicTimeLength(music), 1.92f, 0.03f);
     music.looping = false;

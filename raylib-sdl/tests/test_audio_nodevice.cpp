@@ -58,7 +58,7 @@ TEST_F(NoAudioDevice, SoundsLoadButNeverPlay) {
 
 TEST_F(NoAudioDevice, MusicLoadsButNeverPlays) {
     WriteBytes(dir_.File("tune.xm"), MakeXm(8));
-    for (const std::string &path : {std::string(FIXTURES_DIR "/audio_tone.ogg"), dir_.File("tune.xm")}) {
+    for (const std::string &path : {std::string(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg")), dir_.File("tune.xm")}) {
         SCOPED_TRACE(path);
         const Music music = LoadMusicStream(path.c_str());
         ASSERT_NE(music.stream.buffer, nullptr);

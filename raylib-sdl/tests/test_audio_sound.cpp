@@ -369,7 +369,7 @@ TEST_F(SoundMix, OneGainForBothChannels) {
 }
 
 TEST_F(SoundMix, OggSoundDecodesToItsToneAtTheMixerRate) {
-    const Sound tone = Keep(LoadSound(FIXTURES_DIR "/audio_tone.ogg"));
+    const Sound tone = Keep(LoadSound(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg").c_str()));
     EXPECT_NEAR(tone.frameCount, 44100.0, 64.0) << "1 s of 22050 Hz mono, converted to 44100 Hz";
     PlaySound(tone);
     const std::vector<float> mix = Heard(50000);

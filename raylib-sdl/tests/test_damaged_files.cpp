@@ -36,7 +36,7 @@ std::uint32_t GetU32(const std::vector<std::uint8_t> &bytes, size_t at) {
 enum class Field { kVendorLength, kCommentCount, kFirstCommentLength };
 
 std::vector<std::uint8_t> DamagedOgg(Field field, std::uint32_t value) {
-    std::vector<std::uint8_t> ogg = ReadBytes(FIXTURES_DIR "/audio_tone.ogg");
+    std::vector<std::uint8_t> ogg = ReadBytes(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg"));
     const size_t vendor = VendorLengthAt(ogg);
     const size_t count = vendor + 4 + GetU32(ogg, vendor);
     if (field == Field::kVendorLength) PutU32(&ogg, vendor, value);
@@ -166,11 +166,11 @@ TEST(DamagedFiles, XmWithImpossibleCountsLoadsEmpty) {
 
 // The same file undamaged still loads: the check refuses only overruns.
 TEST(DamagedFiles, UndamagedOggStillLoads) {
-    Sound sound = LoadSound(FIXTURES_DIR "/audio_tone.ogg");
+    Sound sound = LoadSound(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg").c_str());
     EXPECT_NE(sound.stream.buffer, nullptr);
     EXPECT_GT(sound.frameCount, 0u);
     UnloadSound(sound);
-    Music music = LoadMusicStream(FIXTURES_DIR "/audio_tone.ogg");
+    Music music = LoadMusicStream(testkit::SourcePath("raylib-sdl/tests/fixtures/audio_tone.ogg").c_str());
     EXPECT_NE(music.stream.buffer, nullptr);
     UnloadMusicStream(music);
 }

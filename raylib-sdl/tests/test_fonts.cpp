@@ -13,10 +13,10 @@
 
 namespace {
 
-const std::string kFixtures = FIXTURES_DIR;
+const std::string kFixtures = testkit::SourcePath("raylib-sdl/tests/fixtures");
 const std::string kTinyFont = kFixtures + "/tinyfont.fnt";
 const char *const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const std::string kShippedFont = std::string(DATA_DIR) + "/fonts/ocratamvorrus_lat.otf";  // TrueType outlines
+const std::string kShippedFont = testkit::SourcePath("data/fonts/ocratamvorrus_lat.otf");  // TrueType outlines
 const std::string kTinyCff = kFixtures + "/tiny_cff.otf";  // CFF outlines; tools/cff_font.py
 
 // The TrueType tests read DejaVu Sans from the system; say plainly where it comes from when it is missing.

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kTinyFont = std::string(FIXTURES_DIR) + "/tinyfont.fnt";
+const std::string kTinyFont = testkit::SourcePath("raylib-sdl/tests/fixtures/tinyfont.fnt");
 const Color kGreen{0, 255, 0, 255};
 
 class Text : public ::testing::Test {

@@ -3,6 +3,7 @@
 // it, with the sizes the screens are laid out for: pictures, both fonts (every
 // letter the menu and the score screens can show), sounds and music.
 #include <gtest/gtest.h>
+#include <testkit.h>
 #include <raylib.h>
 #include <raylib_testhooks.h>
 
@@ -23,7 +24,7 @@ namespace {
 using AssetPaths::AssetKind;
 
 // A manifest path ("data/...") as the repository holds it.
-std::string Data(const char *path) { return std::string(VEXMORA_SOURCE_DIR) + "/" + path; }
+std::string Data(const char *path) { return testkit::SourcePath(path); }
 
 // The manifest's paths of one kind, in its order.
 std::vector<const char *> FilesOfKind(AssetKind kind) {
@@ -56,7 +57,7 @@ const auto *const kEnv = ::testing::AddGlobalTestEnvironment(new AssetsEnv);
 // Every file below data/, as "data/..." paths.
 std::set<std::string> FilesUnderData() {
     namespace fs = std::filesystem;
-    const fs::path root = VEXMORA_SOURCE_DIR;
+    const fs::path root = testkit::SourcePath("");
     std::set<std::string> files;
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root / "data")) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());

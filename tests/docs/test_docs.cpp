@@ -16,6 +16,7 @@
 // and kInstallFolders: an install's bin/, a zip's vexmora/), build outputs (build/..., dist/..., kOutsideTheTree), placeholders (a name
 // with Foo, foo, <...>, ... or NNN in it) and URLs.
 #include <gtest/gtest.h>
+#include <testkit.h>
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRoot = VEXMORA_SOURCE_DIR;
+const fs::path kRoot = testkit::SourcePath("");
 
 // Docs whose short paths (`states/GameState.h`) are the game's, under src/.
 const std::set<std::string> kReadFromSrc = {"docs/architecture.md"};

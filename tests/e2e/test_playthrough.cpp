@@ -30,7 +30,7 @@
 namespace {
 
 void CopyData(const ScratchDir &dir) {
-    ASSERT_EQ(RunCommand("cp -R '" VEXMORA_DATA_DIR "' '" + dir.path() + "/data'"), 0);
+    ASSERT_EQ(RunCommand("cp -R '" + SourcePath("data") + "' '" + dir.path() + "/data'"), 0);
 }
 
 std::string MakeShotDir(const ScratchDir &dir) {
@@ -62,8 +62,8 @@ TEST(Playthrough, AWholeRunAsAPlayer) {
     // the first game over must replace it, in the game's own form.
     WriteFile(dir.path() + "/userdata.kdat", "{ \"name\": \"Old\", \"extra\": [1, 2], \"hiscore\": -3 }");
     Shot menuPicture, fieldPicture;
-    ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
-    ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
+    ASSERT_TRUE(menuPicture.Load(DataPath("sprites/bg_menu.png")));
+    ASSERT_TRUE(fieldPicture.Load(DataPath("sprites/battlefield.png")));
     const ShotFeed feed(MakeShotDir(dir));
 
     GameProcess game(dir.path(), GameEnv(dir.path() + "/shots"));

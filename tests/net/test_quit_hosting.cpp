@@ -48,7 +48,7 @@ bool ActUntilLogged(const ScratchDir &dir, const std::string &line, double secon
 std::string SanitizerOptions(const char *variable, const char *suppressions) {
     const char *inherited = std::getenv(variable);
     return std::string(variable) + "=" + (inherited != nullptr ? inherited : "") +
-           ":suppressions=" + VEXMORA_SOURCE_DIR "/tests/" + suppressions;
+           ":suppressions=" + SourcePath(std::string("tests/") + suppressions);
 }
 
 TEST(QuitWhileHosting, EndsAndTearsTheHostDown) {

@@ -39,7 +39,7 @@ std::string Trimmed(std::string text) {
 
 std::string DebFile() {
     const std::string arch = Trimmed(CommandOutput("dpkg --print-architecture"));
-    return VEXMORA_DEB_DIR "/vexmora_" VEXMORA_VERSION "_" + arch + ".deb";
+    return SourcePath("build/deb/vexmora_" VEXMORA_VERSION "_") + arch + ".deb";
 }
 
 std::string Field(const std::string &name) {
@@ -133,7 +133,7 @@ TEST_F(UnpackedDeb, HoldsTheGameItsDataMenuEntryIconsAndLicences) {
     EXPECT_EQ(access(Installed("games/vexmora").c_str(), X_OK), 0) << "no launcher in /usr/games";
     EXPECT_FALSE(fs::exists(Installed("bin"))) << "the package also has /usr/bin";
     EXPECT_EQ(access(Installed("lib/vexmora/vexmora").c_str(), X_OK), 0) << "no game";
-    EXPECT_EQ(RunCommand("diff -r '" VEXMORA_DATA_DIR "' '" + Installed("share/vexmora/data") + "' >&2"), 0)
+    EXPECT_EQ(RunCommand("diff -r '" + SourcePath("data") + "' '" + Installed("share/vexmora/data") + "' >&2"), 0)
         << "the installed data differ from data/";
 
     const std::string desktop = Installed("share/applications/vexmora.desktop");
@@ -152,7 +152,7 @@ TEST_F(UnpackedDeb, HoldsTheGameItsDataMenuEntryIconsAndLicences) {
     }
     for (const char *licence : {"LICENSE-DejaVu.txt", "LICENSE-OCR-A.txt"}) {
         EXPECT_EQ(ReadFile(Installed(std::string("share/doc/vexmora/") + licence)),
-                  ReadFile(std::string(VEXMORA_DATA_DIR "/fonts/") + licence))
+                  ReadFile(DataPath("fonts/") + licence))
             << licence;
     }
     // The manual page as man shows it: its name line, from the packaged file.
@@ -166,7 +166,7 @@ TEST_F(UnpackedDeb, HoldsTheGameItsDataMenuEntryIconsAndLicences) {
 TEST(PlainInstall, KeepsTheCommandInBinAndStartsTheGame) {
     ScratchDir dir;
     const std::string prefix = dir.path() + "/prefix", home = dir.path() + "/home";
-    ASSERT_EQ(RunCommand("cmake --install '" VEXMORA_BUILD_DIR "' --prefix '" + prefix + "' >/dev/null"), 0);
+    ASSERT_EQ(RunCommand("cmake --install '" + BuildTree() + "' --prefix '" + prefix + "' >/dev/null"), 0);
     EXPECT_FALSE(fs::exists(prefix + "/games"));
     ASSERT_EQ(access((prefix + "/bin/vexmora").c_str(), X_OK), 0) << "no bin/vexmora";
     fs::create_directories(home);

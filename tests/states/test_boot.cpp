@@ -163,7 +163,7 @@ TEST_F(BootTest, FailedNetworkStartStillBootsWithoutNetworking) {
 
 TEST_F(BootTest, BulletSpriteIsHalvedWithTruncation) {
     DataDir data;
-    data.Replace("data/sprites/bullet.png", VEXMORA_FIXTURES_DIR "/bullet_15x9.png");
+    data.Replace("data/sprites/bullet.png", testkit::SourcePath("tests/states/fixtures/bullet_15x9.png"));
     ScreensEchoServer echo;
     Boot();
     EXPECT_EQ(bullet.width, 7);

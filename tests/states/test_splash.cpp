@@ -51,9 +51,9 @@ protected:
     void SetUp() override {
         ScreensOpenWindow();
         data.Replace("data/fonts/prebaked/prebaked_madeby.png",
-                     VEXMORA_FIXTURES_DIR "/madeby_first_40x20.png");
+                     testkit::SourcePath("tests/states/fixtures/madeby_first_40x20.png"));
         data.Replace("data/fonts/prebaked/prebaked_madeby2.png",
-                     VEXMORA_FIXTURES_DIR "/madeby_second_60x30.png");
+                     testkit::SourcePath("tests/states/fixtures/madeby_second_60x30.png"));
         ScreensLoadWidgetFont();
         ScreensMoveMouse(700, 20);
     }

@@ -14,15 +14,10 @@
 #include <sstream>
 #include <thread>
 
-#ifndef VEXMORA_DATA_DIR
-#define VEXMORA_DATA_DIR "data"
-#endif
-#ifndef VEXMORA_BINARY
-#define VEXMORA_BINARY "vexmora"
-#endif
+std::string DataPath(const std::string &relative) { return SourcePath("data/" + relative); }
 
 void ScratchDir::LinkData() const {
-    if (symlink(VEXMORA_DATA_DIR, File("data").c_str()) != 0) perror("symlink");
+    if (symlink(SourcePath("data").c_str(), File("data").c_str()) != 0) perror("symlink");
 }
 
 void ScratchDir::MakeEmptyData() const { mkdir(File("data").c_str(), 0755); }
@@ -55,7 +50,7 @@ GameProcess::GameProcess(const std::string &workdir, const std::vector<std::stri
     // calling thread exists, and an allocator lock held by another thread
     // at that moment would never be released.
     std::vector<std::string> argv = command;
-    if (argv.empty()) argv = {VEXMORA_BINARY};
+    if (argv.empty()) argv = {GameBinary()};
     std::vector<char *> args;
     for (std::string &arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);

@@ -21,6 +21,10 @@ public:
 std::vector<std::string> ReadLines(const std::string &file);  // without line ends (LF or CR LF)
 using testkit::ReadFile;                                      // all its bytes, "" when it cannot be read
 using testkit::WriteFile;                                     // replaces whatever was there
+using testkit::SourcePath;                                    // "<repository>/<relative>"
+std::string DataPath(const std::string &relative);            // "<repository>/data/<relative>"
+std::string GameBinary();  // this build tree's game (tree_paths.cpp, written by CMake)
+std::string BuildTree();   // this build tree's folder
 // All of a file's bytes; nullopt when it cannot be opened.
 std::optional<std::string> FileBytes(const std::string &file);
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "app_support.h"
+
 namespace fs = std::filesystem;
 
 std::string ToString(Rgb c) {
@@ -142,7 +144,7 @@ testing::AssertionResult SeeShot(const ShotFeed &feed, const ShotCheck &check, d
 std::vector<std::string> GameEnv(const std::string &shotDir) {
     std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "RLSDL_SCREENSHOT_DIR=" + shotDir};
     if (std::getenv("LSAN_OPTIONS") == nullptr) {
-        env.push_back("LSAN_OPTIONS=suppressions=" VEXMORA_SOURCE_DIR "/tests/lsan.supp");
+        env.push_back("LSAN_OPTIONS=suppressions=" + SourcePath("tests/lsan.supp"));
     }
     return env;
 }

@@ -14,9 +14,6 @@
 #include "resources/SharedAssets.h"
 #include "states/GameState.h"
 
-#ifndef VEXMORA_DATA_DIR
-#define VEXMORA_DATA_DIR "data"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -81,7 +78,7 @@ int LogMark::Count(const std::string &line) const {
 }
 
 DataDir::DataDir() {
-    const fs::path source = fs::absolute(VEXMORA_DATA_DIR);
+    const fs::path source = testkit::SourcePath("data");
     fs::create_directories(dir.File("data"));
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(source)) {
         const fs::path target = fs::path(dir.File("data")) / fs::relative(entry.path(), source);

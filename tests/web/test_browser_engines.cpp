@@ -36,8 +36,8 @@ protected:
         ASSERT_TRUE(in.is_open()) << "tests/web/engines.js wrote no results.json for " << GetParam();
         results = json::parse(in, nullptr, false);
         ASSERT_FALSE(results.is_discarded()) << "results.json is not JSON";
-        ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
-        ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
+        ASSERT_TRUE(menuPicture.Load(DataPath("sprites/bg_menu.png")));
+        ASSERT_TRUE(fieldPicture.Load(DataPath("sprites/battlefield.png")));
     }
     testing::AssertionResult AnyFrame(const std::string &step, const ShotCheck &check) const {
         return web_results::AnyFrame(GetParam(), step, check);

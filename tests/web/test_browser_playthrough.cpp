@@ -54,8 +54,8 @@ protected:
         ASSERT_TRUE(in.is_open()) << "the browser script wrote no results.json";
         results = json::parse(in, nullptr, false);
         ASSERT_FALSE(results.is_discarded()) << "results.json is not JSON";
-        ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
-        ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
+        ASSERT_TRUE(menuPicture.Load(DataPath("sprites/bg_menu.png")));
+        ASSERT_TRUE(fieldPicture.Load(DataPath("sprites/battlefield.png")));
     }
     json results;
     Shot menuPicture, fieldPicture;

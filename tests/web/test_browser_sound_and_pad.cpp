@@ -55,8 +55,8 @@ std::string ResultFile(const std::string &name) {
 
 // The game's frame loop in the offline mixer: one update per 1/60 s of audio,
 // `shot` (when loaded) started every kShotEveryFrames frames.
-std::vector<float> DesktopMix(const char *musicFile, double volume, double seconds, Sound shot = Sound{}) {
-    Music music = LoadMusicStream(musicFile);
+std::vector<float> DesktopMix(const std::string &musicFile, double volume, double seconds, Sound shot = Sound{}) {
+    Music music = LoadMusicStream(musicFile.c_str());
     music.looping = true;
     SetMusicVolume(music, static_cast<float>(volume));
     PlayMusicStream(music);
@@ -87,10 +87,10 @@ const Desktop &DesktopFigures() {
         InitAudioDevice();
         TestAudioOffline(true);
         Desktop d;
-        d.menu = DesktopMix(VEXMORA_DATA_DIR "/menu_music.ogg", kMenuVolume, 8.0);
-        Sound shot = LoadSound(VEXMORA_DATA_DIR "/shot.wav");
+        d.menu = DesktopMix(DataPath("menu_music.ogg"), kMenuVolume, 8.0);
+        Sound shot = LoadSound(DataPath("shot.wav").c_str());
         SetSoundPitch(shot, kShotPitch);
-        d.firing = DesktopMix(VEXMORA_DATA_DIR "/sacredwar.ogg", kGameVolume, 4.0, shot);
+        d.firing = DesktopMix(DataPath("sacredwar.ogg"), kGameVolume, 4.0, shot);
         UnloadSound(shot);
         return d;
     }();
@@ -176,8 +176,8 @@ protected:
         for (const char *page : {"sound", "pad"}) {
             ASSERT_TRUE(results["pages"].contains(page)) << "the script did not reach the " << page << " page";
         }
-        ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
-        ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
+        ASSERT_TRUE(menuPicture.Load(DataPath("sprites/bg_menu.png")));
+        ASSERT_TRUE(fieldPicture.Load(DataPath("sprites/battlefield.png")));
     }
     Heard Page(const char *name) const { return Heard{results["pages"][name]}; }
     json results;

@@ -189,7 +189,7 @@ TEST_F(BrowserStorage, ADamagedBestScoreFileIsIgnored) {
         return l.rfind("High score file userdata.kdat ignored: ", 0) == 0;
     }));
     Shot menuPicture;
-    ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
+    ASSERT_TRUE(menuPicture.Load(DataPath("sprites/bg_menu.png")));
     EXPECT_TRUE(web_results::AnyFrame(kSub, "20-damaged-game-over", CheckGameOver));
     EXPECT_TRUE(web_results::AnyFrame(kSub, "21-damaged-menu",
                                       [&](const Shot &s) { return CheckMainMenu(s, menuPicture, 0); }));

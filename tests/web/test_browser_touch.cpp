@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app_support.h"
 #include "e2e_checks.h"
 #include "e2e_shots.h"
 #include "web_frames.h"
@@ -50,8 +51,8 @@ protected:
         ASSERT_TRUE(in.is_open()) << "the touch script wrote no results.json";
         results = json::parse(in, nullptr, false);
         ASSERT_FALSE(results.is_discarded()) << "results.json is not JSON";
-        ASSERT_TRUE(menuPicture.Load(VEXMORA_DATA_DIR "/sprites/bg_menu.png"));
-        ASSERT_TRUE(fieldPicture.Load(VEXMORA_DATA_DIR "/sprites/battlefield.png"));
+        ASSERT_TRUE(menuPicture.Load(DataPath("sprites/bg_menu.png")));
+        ASSERT_TRUE(fieldPicture.Load(DataPath("sprites/battlefield.png")));
     }
     // The page's boxes on one phone at one moment ("beforeTouch", "afterTouch", "afterKey").
     const json &Facts(const std::string &phone, const std::string &when) {

@@ -138,7 +138,7 @@ TEST_F(ExeResources, TheIconIsTheMenuEntrysPictures) {
     }
     ASSERT_EQ(images.size(), 3u) << "images in the icon group";
     for (int side : {48, 128, 256}) {
-        const std::string png = ReadFile(VEXMORA_SOURCE_DIR "/packaging/linux/icons/vexmora-" +
+        const std::string png = ReadFile(SourcePath("packaging/linux/icons/vexmora-") +
                                          std::to_string(side) + ".png");
         ASSERT_FALSE(png.empty());
         EXPECT_TRUE(images[side] == png) << side << " px: not the Linux icon (re-run tools/gen_icon.py)";

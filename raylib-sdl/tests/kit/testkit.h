@@ -12,6 +12,7 @@
 //   WriteWav(path, frames, rate, channels, sample)  // the same, written to `path`
 //   ColorsNear(got, want, tolerance)          // every channel, alpha too, within `tolerance`
 //   ColorText(c)                              // "(r, g, b, a)"
+//   SourcePath("data/shot.wav")               // a file of the source tree, by its path from the top
 //
 // testkit_gtest.h adds SameColor: ColorsNear as a GoogleTest assertion that
 // prints both colours when it fails.
@@ -50,6 +51,7 @@ void WriteWav(const std::string &path, int frames, int rate, int channels,
               const std::function<double(int)> &sample);
 
 bool ColorsNear(Color got, Color want, int tolerance = 0);
+std::string SourcePath(const std::string &relative);
 std::string ColorText(Color c);
 
 }  // namespace testkit
