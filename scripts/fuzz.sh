@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# fuzz.sh -- build the libFuzzer targets with clang-14 and run each for a bounded time.
+# fuzz.sh -- build the libFuzzer targets with clang-14 and run each for a bounded time,
+# as many side by side as there are cores.
 #
 #   scripts/fuzz.sh                  # every fuzz/fuzz_*.cpp, FUZZ_SECONDS (default 20) each
 #   FUZZ_SECONDS=300 scripts/fuzz.sh fuzz_image fuzz_sound
@@ -55,17 +56,32 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0
 
-failed=()
-for target in "${targets[@]}"; do
-  learned=$BUILD/corpus/$target
-  findings=$BUILD/findings/$target
-  log=$BUILD/logs/$target.log
+# One target: its report in build/fuzz/logs/<target>.log, its verdict the
+# exit status.
+run_target() {
+  local target=$1
+  local learned=$BUILD/corpus/$target findings=$BUILD/findings/$target log=$BUILD/logs/$target.log
   mkdir -p "$learned" "$findings" "$(dirname "$log")" "$scratch/$target"
   # Run from a scratch folder: the high-score target writes the game's log file there.
-  if (cd "$scratch/$target" && TMPDIR=$scratch/$target "$BUILD/fuzz/$target" \
-        -max_total_time="$SECONDS_EACH" -seed="$SEED" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
-        -print_final_stats=1 -artifact_prefix="$findings/" "$learned" "$ROOT/fuzz/corpus/$target") \
-        >"$log" 2>&1; then
+  (cd "$scratch/$target" && TMPDIR=$scratch/$target "$BUILD/fuzz/$target" \
+     -max_total_time="$SECONDS_EACH" -seed="$SEED" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+     -print_final_stats=1 -artifact_prefix="$findings/" "$learned" "$ROOT/fuzz/corpus/$target") >"$log" 2>&1
+}
+
+# A fuzzer is one process on one core, so the targets run side by side, as
+# many at once as there are cores; each writes its exit status to a file,
+# read once all have ended (simpler than reaping jobs one by one).
+cores=$(nproc)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do sleep 0.2; done
+  (status=0; run_target "$target" || status=$?; echo "$status" >"$scratch/$target.status") &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+  log=$BUILD/logs/$target.log
+  if [ "$(cat "$scratch/$target.status")" = 0 ]; then
     echo "fuzz: $target ok: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs," \
          "$(grep -Eo 'cov: [0-9]+' "$log" | tail -1)"
   else
